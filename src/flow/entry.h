@@ -1,0 +1,9 @@
+#pragma once
+namespace zentrik {
+
+// The program entry, run on an installed machine: the intro, then the sprite set and the
+// main menu. The only place that catches ServiceError (error report, status 1),
+// QuitRequest (status 0) and ProgramExit. Returns the program's exit status.
+int RunProgram();
+
+}  // namespace zentrik

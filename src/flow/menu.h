@@ -1,0 +1,10 @@
+#pragma once
+#include "game_types.h"
+
+namespace zentrik {
+
+// The program's home screen; never returns (the program ends in ExitScreen).
+void MainMenu(const SpriteBank& fieldSprites, const SpriteBank& prizeSprites,
+              const SpriteBank& blankSprites);
+
+}  // namespace zentrik

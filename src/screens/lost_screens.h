@@ -1,0 +1,7 @@
+#pragma once
+namespace zentrik {
+
+void BallLostScreen();
+void GameOverScreen(int playerCount, int SoundOn);
+
+}  // namespace zentrik

@@ -1,0 +1,9 @@
+#pragma once
+namespace zentrik {
+
+// The framed box at text rows 11..16, columns 13..33, opened in twelve frames.
+void OpenMessageBox();
+void ShortPause();
+void ClearMessageArea();
+
+}  // namespace zentrik
