@@ -28,6 +28,9 @@ bool PushKey(std::string_view key);
 float NextRandom();
 
 // --- The text file channel (file number 1) ------------------------------------------
+// A file opened ForInput that is missing from the current directory is looked for in
+// this directory (the executable's, set by the host at start); empty means none.
+void SetProgramDirectory(std::string directory);
 enum FileMode { ForInput, ForOutput, ForAppend };
 void OpenTextFile(std::string_view name, FileMode mode,
                   std::source_location where = std::source_location::current());

@@ -27,7 +27,7 @@ class HeadlessHost final : public Host {
   std::int64_t NowNs() override;
   void SleepUntilNs(std::int64_t timeNs) override;
   void WaitNextFrame() override;
-  void IdleForKey() override;
+  void IdleForKey(bool pollingOnly) override;
   bool QuitRequested() override;
 
  private:
