@@ -30,6 +30,18 @@ class HeadlessHost final : public Host {
   void IdleForKey(bool pollingOnly) override;
   bool QuitRequested() override;
 
+  // The empty ReadKey's moment of virtual time: 0.1 ms.
+  static constexpr std::int64_t idleForKeyNs = 100'000;
+  // Presented frames come at 70 a second.
+  static constexpr int framesPerSecond = 70;
+
+  // The whole tone timeline so far, as the speaker would sound it: 16-bit mono PCM at
+  // sampleRateHz from virtual time 0 to a little after the last tone. False when the
+  // file cannot be written.
+  bool RenderWav(const std::string& path, int sampleRateHz = 48000) const;
+  // The same samples, scaled to -1..1, for analysis without a file.
+  std::vector<float> RenderSamples(int sampleRateHz = 48000) const;
+
  private:
   void DeliverDueKeys();
 

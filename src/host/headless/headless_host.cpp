@@ -1,0 +1,101 @@
+#include "host/headless/headless_host.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/system.h"
+#include "platform/tone.h"
+#include "platform/tone_synth.h"
+
+namespace zentrik {
+
+HeadlessHost::HeadlessHost() = default;
+HeadlessHost::~HeadlessHost() = default;
+
+void HeadlessHost::AddKey(double atSeconds, std::string_view key) {
+  const auto timeNs = static_cast<std::int64_t>(std::llround(atSeconds * 1e9));
+  // Keys wait in time order; keys of the same time keep the order they were added in.
+  auto position = std::upper_bound(
+      keys_.begin() + static_cast<std::ptrdiff_t>(nextKey_), keys_.end(), timeNs,
+      [](std::int64_t t, const ScriptedKey& k) { return t < k.timeNs; });
+  keys_.insert(position, ScriptedKey{timeNs, std::string(key)});
+  DeliverDueKeys();
+}
+
+void HeadlessHost::SetTimeLimit(double seconds) {
+  limitNs_ = static_cast<std::int64_t>(std::llround(seconds * 1e9));
+}
+
+double HeadlessHost::NowSeconds() const { return static_cast<double>(nowNs_) * 1e-9; }
+
+std::int64_t HeadlessHost::NowNs() { return nowNs_; }
+
+void HeadlessHost::SleepUntilNs(std::int64_t timeNs) {
+  nowNs_ = std::max(nowNs_, timeNs);
+  DeliverDueKeys();
+}
+
+void HeadlessHost::WaitNextFrame() {
+  // Frame k is presented at ceil(k * 1e9 / 70) ns.
+  const std::int64_t frame = nowNs_ * framesPerSecond / 1'000'000'000 + 1;
+  nowNs_ = (frame * 1'000'000'000 + framesPerSecond - 1) / framesPerSecond;
+  DeliverDueKeys();
+}
+
+void HeadlessHost::IdleForKey(bool /*pollingOnly*/) {
+  nowNs_ += idleForKeyNs;
+  DeliverDueKeys();
+}
+
+bool HeadlessHost::QuitRequested() { return nowNs_ > limitNs_; }
+
+void HeadlessHost::DeliverDueKeys() {
+  while (nextKey_ < keys_.size() && keys_[nextKey_].timeNs <= nowNs_) {
+    PushKey(keys_[nextKey_].key);  // a full type-ahead buffer drops it, as a PC's does
+    ++nextKey_;
+  }
+}
+
+std::vector<float> HeadlessHost::RenderSamples(int sampleRateHz) const {
+  const std::vector<ToneRecord> tones = ToneLog();
+  const std::int64_t endNs = tones.empty() ? 0 : tones.back().endNs;
+  const auto count = static_cast<std::size_t>(
+      static_cast<double>(endNs) * 1e-9 * sampleRateHz + 2 * ToneSynth::tailSamples + 1);
+  std::vector<float> samples(count);
+  ToneSynth synth(sampleRateHz);
+  synth.Render(tones, 0, samples);
+  return samples;
+}
+
+namespace {
+void PutLittleEndian(std::FILE* file, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) std::fputc(static_cast<int>((value >> (8 * i)) & 0xFF), file);
+}
+}  // namespace
+
+bool HeadlessHost::RenderWav(const std::string& path, int sampleRateHz) const {
+  const std::vector<float> samples = RenderSamples(sampleRateHz);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+  std::fputs("RIFF", file);
+  PutLittleEndian(file, 36 + dataBytes, 4);
+  std::fputs("WAVEfmt ", file);
+  PutLittleEndian(file, 16, 4);
+  PutLittleEndian(file, 1, 2);  // PCM
+  PutLittleEndian(file, 1, 2);  // mono
+  PutLittleEndian(file, static_cast<std::uint32_t>(sampleRateHz), 4);
+  PutLittleEndian(file, static_cast<std::uint32_t>(sampleRateHz) * 2, 4);
+  PutLittleEndian(file, 2, 2);
+  PutLittleEndian(file, 16, 2);
+  std::fputs("data", file);
+  PutLittleEndian(file, dataBytes, 4);
+  for (float sample : samples) {
+    const long value = std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f);
+    PutLittleEndian(file, static_cast<std::uint32_t>(value) & 0xFFFF, 2);
+  }
+  return std::fclose(file) == 0;
+}
+
+}  // namespace zentrik

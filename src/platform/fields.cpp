@@ -1,0 +1,110 @@
+// Reading a field of a text file: text fields and number fields.
+#include <cstdlib>
+
+#include "platform/files.h"
+
+namespace zentrik {
+namespace {
+constexpr int endOfFileMark = 26;
+constexpr int carriageReturn = 13;
+constexpr int lineFeed = 10;
+}  // namespace
+
+FieldReader::FieldReader(std::string_view bytes) {
+  bytes_.reserve(bytes.size());
+  for (char byte : bytes) {
+    if (byte != '\0') bytes_.push_back(byte);
+  }
+}
+
+bool FieldReader::AtEnd() const {
+  return position_ >= bytes_.size() || Peek() == endOfFileMark;
+}
+
+int FieldReader::Peek() const {
+  return position_ < bytes_.size() ? static_cast<unsigned char>(bytes_[position_]) : -1;
+}
+
+void FieldReader::SkipBlanks() {
+  while (Peek() == ' ') ++position_;
+}
+
+bool FieldReader::ConsumeSeparator() {
+  if (Peek() == ',') {
+    ++position_;
+    return true;
+  }
+  if (Peek() == carriageReturn) {
+    ++position_;
+    if (Peek() == lineFeed) ++position_;
+    return true;
+  }
+  return false;
+}
+
+bool FieldReader::ReadText(std::string& text) {
+  const std::size_t start = position_;
+  SkipBlanks();
+  if (AtEnd()) {
+    position_ = start;
+    return false;
+  }
+  text.clear();
+  if (Peek() == '"') {
+    ++position_;
+    while (!AtEnd() && Peek() != '"') text.push_back(bytes_[position_++]);
+    if (Peek() == '"') ++position_;
+    SkipBlanks();
+    ConsumeSeparator();
+    return true;
+  }
+  // A lone byte 10 neither ends the field nor belongs to it.
+  while (!AtEnd() && Peek() != ',' && Peek() != carriageReturn) {
+    if (Peek() != lineFeed) text.push_back(bytes_[position_]);
+    ++position_;
+  }
+  ConsumeSeparator();
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return true;
+}
+
+bool FieldReader::ReadNumber(double& number) {
+  const std::size_t start = position_;
+  // A byte 10 between numbers counts as a blank, so a file of 10-ended lines still reads.
+  while (Peek() == ' ' || Peek() == lineFeed) ++position_;
+  if (AtEnd()) {
+    position_ = start;
+    return false;
+  }
+  std::string text;
+  while (!AtEnd() && Peek() != ' ' && Peek() != ',' && Peek() != carriageReturn &&
+         Peek() != lineFeed) {
+    text.push_back(bytes_[position_++]);
+  }
+  while (Peek() == ' ' || Peek() == lineFeed) ++position_;
+  ConsumeSeparator();
+  number = NumberFromText(text);
+  return true;
+}
+
+double NumberFromText(std::string_view text) {
+  std::size_t length = 0;
+  if (length < text.size() && (text[length] == '+' || text[length] == '-')) ++length;
+  bool digits = false;
+  while (length < text.size() && text[length] >= '0' && text[length] <= '9') {
+    ++length;
+    digits = true;
+  }
+  if (length < text.size() && text[length] == '.') {
+    ++length;
+    while (length < text.size() && text[length] >= '0' && text[length] <= '9') {
+      ++length;
+      digits = true;
+    }
+  }
+  if (!digits) return 0;
+  const std::string accepted(text.substr(0, length));
+  return std::strtod(accepted.c_str(), nullptr);
+}
+
+}  // namespace zentrik

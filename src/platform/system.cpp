@@ -1,0 +1,156 @@
+// Keys, random numbers and the errors that stop the program.
+#include "platform/system.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/machine.h"
+#include "platform/text.h"
+#include "platform/tone.h"
+
+namespace zentrik {
+namespace {
+
+// The PC keyboard's type-ahead buffer: 15 keys; further keys are dropped.
+constexpr std::size_t typeAheadKeys = 15;
+
+struct StoredKey {
+  std::array<char, 2> bytes{};
+  std::uint8_t length = 0;
+};
+
+struct Keyboard {
+  std::mutex mutex;  // hosts push keys from their own threads
+  std::array<StoredKey, typeAheadKeys> keys{};
+  std::size_t first = 0;
+  std::size_t count = 0;
+};
+
+Keyboard keyboard;
+
+// What the game has done since its last empty key read: tells a loop that does nothing
+// but poll the keyboard from one that also draws, plays or draws random numbers.
+std::atomic<std::uint64_t> randomDraws{0};
+std::uint64_t keysRead = 0;
+std::uint64_t activityAtLastEmptyRead = 0;
+bool hadEmptyRead = false;
+
+std::uint32_t randomState = 327680;
+
+std::uint64_t ActivitySignature() {
+  return DisplayChangeCount() + ToneRequestCount() + randomDraws.load() + keysRead;
+}
+
+// "void zentrik::PrepareLevel(BrickField&, int)" -> "PrepareLevel".
+std::string_view BareProcedureName(std::string_view function) {
+  const std::size_t open = function.find_first_of("(<");
+  if (open != std::string_view::npos) function = function.substr(0, open);
+  const std::size_t blank = function.rfind(' ');
+  if (blank != std::string_view::npos) function = function.substr(blank + 1);
+  const std::size_t scope = function.rfind("::");
+  if (scope != std::string_view::npos) function = function.substr(scope + 2);
+  return function;
+}
+
+}  // namespace
+
+// --- Keys -------------------------------------------------------------------------------
+
+bool PushKey(std::string_view key) {
+  if (key.empty() || key.size() > 2) return false;
+  std::lock_guard lock(keyboard.mutex);
+  if (keyboard.count == typeAheadKeys) return false;
+  StoredKey& slot = keyboard.keys[(keyboard.first + keyboard.count) % typeAheadKeys];
+  slot.length = static_cast<std::uint8_t>(key.size());
+  for (std::size_t i = 0; i < key.size(); ++i) slot.bytes[i] = key[i];
+  ++keyboard.count;
+  return true;
+}
+
+std::string ReadKey() {
+  CheckQuit();
+  {
+    std::lock_guard lock(keyboard.mutex);
+    if (keyboard.count > 0) {
+      const StoredKey& slot = keyboard.keys[keyboard.first];
+      keyboard.first = (keyboard.first + 1) % typeAheadKeys;
+      --keyboard.count;
+      ++keysRead;
+      return std::string(slot.bytes.data(), slot.length);  // short: no allocation
+    }
+  }
+  const std::uint64_t activity = ActivitySignature();
+  const bool pollingOnly = hadEmptyRead && activity == activityAtLastEmptyRead;
+  activityAtLastEmptyRead = activity;
+  hadEmptyRead = true;
+  CurrentHost().IdleForKey(pollingOnly);
+  return std::string();
+}
+
+void FlushKeyboard() {
+  do {
+    NextRandom();
+  } while (!ReadKey().empty());
+}
+
+// --- Random numbers ---------------------------------------------------------------------
+
+float NextRandom() {
+  randomDraws.fetch_add(1, std::memory_order_relaxed);
+  randomState = static_cast<std::uint32_t>(
+      (static_cast<std::uint64_t>(randomState) * 16598013u + 12820163u) % (1u << 24));
+  return static_cast<float>(randomState) / static_cast<float>(1u << 24);
+}
+
+// --- Errors -----------------------------------------------------------------------------
+
+ServiceError::ServiceError(std::string name, std::string place)
+    : name_(std::move(name)), place_(std::move(place)) {}
+
+void RaiseServiceError(std::string_view name, std::string_view service,
+                       std::source_location where) {
+  std::string place(service);
+  const std::string_view caller = BareProcedureName(where.function_name());
+  if (!caller.empty() && caller != service) {
+    place += " called by ";
+    place += caller;
+  }
+  throw ServiceError(std::string(name), std::move(place));
+}
+
+void ReportServiceError(const ServiceError& error) {
+  const std::string line = error.Name() + " in " + error.Place();
+  const std::string_view prompt = "Hit any key to return to system";
+  std::fprintf(stderr, "%s\n%.*s\n", line.c_str(), static_cast<int>(prompt.size()),
+               prompt.data());
+  if (!MachineInstalled()) return;
+  try {
+    PrintText(line, lineEnd);
+    PrintText(prompt, lineEnd);
+    while (ReadKey().empty()) {
+    }
+  } catch (const QuitRequest&) {
+    // The window was closed while the report waited: nothing more to wait for.
+  }
+}
+
+void ResetSystem() {
+  {
+    std::lock_guard lock(keyboard.mutex);
+    keyboard.first = 0;
+    keyboard.count = 0;
+  }
+  randomState = 327680;
+  randomDraws.store(0);
+  keysRead = 0;
+  activityAtLastEmptyRead = 0;
+  hadEmptyRead = false;
+  ResetFiles();
+}
+
+}  // namespace zentrik

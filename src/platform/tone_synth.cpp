@@ -1,0 +1,207 @@
+#include "platform/tone_synth.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace zentrik {
+namespace {
+
+constexpr int phasesPerSample = 256;
+constexpr int stepTableSize = 2 * ToneSynth::tailSamples * phasesPerSample + 1;
+// The step's low-pass: a Kaiser-windowed sinc cut off at this fraction of the sample
+// rate, which keeps 19.2 kHz within 3.5 dB at 48 kHz and puts everything from half the
+// sample rate up at least 50 dB down.
+constexpr double cutoffPerSample = 0.4465;
+constexpr double kaiserBeta = 5.6;
+constexpr std::int64_t nsPerSecond = 1'000'000'000;
+
+double BesselI0(double x) {
+  double sum = 1, term = 1;
+  for (int k = 1; k < 40; ++k) {
+    term *= (x / (2 * k)) * (x / (2 * k));
+    sum += term;
+  }
+  return sum;
+}
+
+// The band-limited unit step, B(y) for y = -16..16 samples around the transition.
+const std::array<float, stepTableSize>& StepTable() {
+  static const std::array<float, stepTableSize> table = [] {
+    std::vector<double> impulse(stepTableSize);
+    const double half = ToneSynth::tailSamples;
+    for (int i = 0; i < stepTableSize; ++i) {
+      const double y = static_cast<double>(i) / phasesPerSample - half;
+      const double arg = 2 * cutoffPerSample * y;
+      const double sinc = y == 0 ? 1 : std::sin(std::numbers::pi * arg) / (std::numbers::pi * arg);
+      const double r = y / half;
+      const double window = BesselI0(kaiserBeta * std::sqrt(std::max(0.0, 1 - r * r))) /
+                            BesselI0(kaiserBeta);
+      impulse[i] = sinc * window;
+    }
+    std::array<float, stepTableSize> steps{};
+    std::vector<double> integral(stepTableSize, 0.0);
+    for (int i = 1; i < stepTableSize; ++i) {
+      integral[i] = integral[i - 1] + 0.5 * (impulse[i - 1] + impulse[i]);
+    }
+    for (int i = 0; i < stepTableSize; ++i) {
+      steps[i] = static_cast<float>(integral[i] / integral[stepTableSize - 1]);
+    }
+    return steps;
+  }();
+  return table;
+}
+
+double StepAt(const std::array<float, stepTableSize>& table, double y) {
+  const double position = (y + ToneSynth::tailSamples) * phasesPerSample;
+  if (position <= 0) return 0;
+  if (position >= stepTableSize - 1) return 1;
+  const auto index = static_cast<int>(position);
+  const double fraction = position - index;
+  return table[index] + (table[index + 1] - table[index]) * fraction;
+}
+
+bool Audible(const ToneRecord& tone) { return tone.frequency < silentFromHz; }
+
+struct Wave {
+  double divisor;
+  double highCounts;
+};
+
+Wave WaveOf(const ToneRecord& tone) {
+  const int divisor = SpeakerDivisor(tone.frequency);
+  return Wave{static_cast<double>(divisor), static_cast<double>((divisor + 1) / 2)};
+}
+
+// Timer counts from the tone's phase start to ns.
+double CountsAt(const ToneRecord& tone, std::int64_t ns) {
+  return static_cast<double>(ns - tone.phaseStartNs) * speakerClockHz / nsPerSecond;
+}
+
+// The level from ns on (ns inside the tone).
+double LevelFrom(const ToneRecord& tone, std::int64_t ns) {
+  if (!Audible(tone)) return 0;
+  const Wave wave = WaveOf(tone);
+  return std::fmod(CountsAt(tone, ns), wave.divisor) < wave.highCounts ? ToneSynth::amplitude
+                                                                       : -ToneSynth::amplitude;
+}
+
+// The level just before the tone's end.
+double LevelAtEnd(const ToneRecord& tone) {
+  if (!Audible(tone)) return 0;
+  const Wave wave = WaveOf(tone);
+  const double m = std::fmod(CountsAt(tone, tone.endNs), wave.divisor);
+  return (m > 0 && m <= wave.highCounts) ? ToneSynth::amplitude : -ToneSynth::amplitude;
+}
+
+struct Edge {
+  double sample;  // position, in samples from the block's first
+  double jump;
+};
+
+constexpr int blockSamples = 256;
+constexpr int maxEdges = 1024;
+
+}  // namespace
+
+ToneSynth::ToneSynth(int sampleRateHz) : rateHz_(sampleRateHz) { StepTable(); }
+
+std::int64_t ToneSynth::SampleAtNs(std::int64_t ns) const {
+  const std::int64_t scaled = ns * rateHz_;
+  return scaled >= 0 ? scaled / nsPerSecond : -((-scaled + nsPerSecond - 1) / nsPerSecond);
+}
+
+std::int64_t ToneSynth::NsOfSample(std::int64_t sample) const {
+  const std::int64_t scaled = sample * nsPerSecond;
+  return scaled >= 0 ? scaled / rateHz_ : -((-scaled + rateHz_ - 1) / rateHz_);
+}
+
+bool ToneSynth::Silent(std::span<const ToneRecord> tones, std::int64_t fromSample,
+                       std::int64_t toSample) const {
+  const std::int64_t fromNs = NsOfSample(fromSample - tailSamples - 1);
+  const std::int64_t toNs = NsOfSample(toSample + tailSamples + 1);
+  for (const ToneRecord& tone : tones) {
+    if (Audible(tone) && tone.endNs >= fromNs && tone.startNs <= toNs) return false;
+  }
+  return true;
+}
+
+void ToneSynth::Render(std::span<const ToneRecord> tones, std::int64_t firstSample,
+                       std::span<float> out) const {
+  for (std::size_t done = 0; done < out.size(); done += blockSamples) {
+    const std::size_t length = std::min<std::size_t>(blockSamples, out.size() - done);
+    RenderBlock(tones, firstSample + static_cast<std::int64_t>(done), out.subspan(done, length));
+  }
+}
+
+void ToneSynth::RenderBlock(std::span<const ToneRecord> tones, std::int64_t firstSample,
+                            std::span<float> out) const {
+  const auto& table = StepTable();
+  const auto count = static_cast<std::int64_t>(out.size());
+  const std::int64_t fromNs = NsOfSample(firstSample - tailSamples - 1);
+  const std::int64_t toNs = NsOfSample(firstSample + count + tailSamples + 1) + 1;
+  const auto positionOfNs = [&](double ns) {
+    return (ns * static_cast<double>(rateHz_) -
+            static_cast<double>(firstSample) * nsPerSecond) / nsPerSecond;
+  };
+
+  // The level at fromNs, then every transition after it up to toNs, in time order.
+  double level = 0;
+  std::array<Edge, maxEdges> edges;
+  int edgeCount = 0;
+  const auto addEdge = [&](double position, double jump) {
+    if (jump != 0 && edgeCount < maxEdges) edges[edgeCount++] = Edge{position, jump};
+  };
+  for (std::size_t i = 0; i < tones.size(); ++i) {
+    const ToneRecord& tone = tones[i];
+    if (tone.endNs <= fromNs || tone.startNs >= toNs) continue;
+    const bool followsPrevious = i > 0 && tones[i - 1].endNs == tone.startNs;
+    const bool followedByNext = i + 1 < tones.size() && tones[i + 1].startNs == tone.endNs;
+    if (tone.startNs <= fromNs) {
+      level = LevelFrom(tone, fromNs);
+    } else {
+      const double before = followsPrevious ? LevelAtEnd(tones[i - 1]) : 0;
+      addEdge(positionOfNs(static_cast<double>(tone.startNs)), LevelFrom(tone, tone.startNs) - before);
+    }
+    if (Audible(tone)) {
+      const Wave wave = WaveOf(tone);
+      const double firstCount = CountsAt(tone, std::max(tone.startNs, fromNs));
+      const double lastCount = CountsAt(tone, std::min(tone.endNs, toNs));
+      const double phaseStart = positionOfNs(static_cast<double>(tone.phaseStartNs));
+      const double samplesPerCount = static_cast<double>(rateHz_) / speakerClockHz;
+      for (double period = std::floor(firstCount / wave.divisor) * wave.divisor;
+           period <= lastCount; period += wave.divisor) {
+        const double fall = period + wave.highCounts;
+        const double rise = period + wave.divisor;
+        if (fall > firstCount && fall < lastCount) {
+          addEdge(phaseStart + fall * samplesPerCount, -2 * amplitude);
+        }
+        if (rise > firstCount && rise < lastCount) {
+          addEdge(phaseStart + rise * samplesPerCount, 2 * amplitude);
+        }
+      }
+    }
+    if (!followedByNext && tone.endNs < toNs) {
+      addEdge(positionOfNs(static_cast<double>(tone.endNs)), -LevelAtEnd(tone));
+    }
+  }
+
+  // Each sample: the level of the transitions long past, plus the band-limited steps
+  // of those within reach.
+  int settled = 0, reached = 0;
+  for (std::int64_t n = 0; n < count; ++n) {
+    const double position = static_cast<double>(n);
+    while (reached < edgeCount && edges[reached].sample < position + tailSamples) ++reached;
+    while (settled < reached && edges[settled].sample <= position - tailSamples) {
+      level += edges[settled++].jump;
+    }
+    double value = level;
+    for (int e = settled; e < reached; ++e) {
+      value += edges[e].jump * StepAt(table, position - edges[e].sample);
+    }
+    out[static_cast<std::size_t>(n)] = static_cast<float>(value);
+  }
+}
+
+}  // namespace zentrik
