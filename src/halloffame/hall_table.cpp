@@ -1,0 +1,99 @@
+#include "halloffame/hall_table.h"
+
+#include <string_view>
+
+#include "flow/wipe.h"
+#include "platform/cp866.h"
+#include "platform/display.h"
+#include "platform/text.h"
+
+namespace zentrik {
+namespace {
+
+// The place the score takes: the first entry it beats, strictly, or 0 when none.
+int HallPlace(float score, const HallScores& hallScores) {
+  for (int j = 1; j <= hallSize; ++j) {
+    if (score > hallScores[j]) return j;
+  }
+  return 0;
+}
+
+// Moves entries j..19 one place down (the old entry 20 drops out) and puts the new one at j.
+void EnterHallOfFame(int j, const std::string& name, float score, HallNames& hallNames,
+                     HallScores& hallScores) {
+  for (int k = hallSize; k >= j + 1; --k) {
+    hallNames[k] = hallNames[k - 1];
+    hallScores[k] = hallScores[k - 1];
+  }
+  hallNames[j] = name;
+  hallScores[j] = score;
+}
+
+int PlaceColour(int place) {
+  if (place == 1) return 12;
+  if (place <= 5) return 14;
+  if (place <= 10) return 10;
+  return 9;
+}
+
+void PrintHallEntries(const HallNames& hallNames, const HallScores& hallScores) {
+  for (int i = 1; i <= hallSize; ++i) {
+    SetColour(PlaceColour(i));
+    SetCursor(i + 2, 11);
+    PrintFormatted("##", i, sameLine);
+    PrintText(".", sameLine);
+    PrintText(hallNames[i], sameLine);
+    PrintText(" ", lineEnd);
+    SetCursor(i + 2, 25);
+    PrintFormatted("######", hallScores[i], lineEnd);
+  }
+}
+
+// Twelve rows of tiles on each side: three stone bricks and a green block on the left,
+// a green block and three stone bricks on the right.
+void DrawBrickColumns(const SpriteBank& fieldSprites) {
+  for (int b = 0; b <= 11; ++b) {
+    const int y = 16 * b + 5;
+    for (int c = 0; c <= 3; ++c) {
+      PutImage(16 * c + 1, y, fieldSprites, stoneBrickSprite, Replace);
+      PutImage(305 - 16 * c, y, fieldSprites, stoneBrickSprite, Replace);
+    }
+    PutImage(49, y, fieldSprites, greenBrickSprite, Replace);
+    PutImage(257, y, fieldSprites, greenBrickSprite, Replace);
+  }
+}
+
+}  // namespace
+
+void UpdateHallOfFame(const PlayerNumbers& playerScores, int playerCount,
+                      const SpriteBank& fieldSprites, const SpriteBank& prizeSprites,
+                      const SpriteBank& blankSprites, const PlayerNames& playerNames) {
+  HallNames hallNames;
+  HallScores hallScores;
+  LoadHallOfFame(hallNames, hallScores);
+  for (int i = 1; i <= playerCount; ++i) {
+    const float score = static_cast<float>(playerScores[i]);
+    const int j = HallPlace(score, hallScores);
+    if (j != 0) EnterHallOfFame(j, playerNames[i], score, hallNames, hallScores);
+  }
+  SaveHallOfFame(hallNames, hallScores);
+  SetScreen(Graphics16, 1, 0);
+  ShowHallOfFame(hallNames, hallScores, fieldSprites, prizeSprites, blankSprites);
+  ColumnWipe();
+}
+
+void ShowHallOfFame(HallNames& hallNames, HallScores& hallScores, const SpriteBank& fieldSprites,
+                    const SpriteBank& /*prizeSprites*/, const SpriteBank& /*blankSprites*/) {
+  LoadHallOfFame(hallNames, hallScores);
+  ClearPage();
+  SetColour(11);
+  SetCursor(23, 11);
+  PrintText("Выход- любая клавиша"_cp, lineEnd);
+  SetColour(13);
+  SetCursor(2, 14);
+  PrintText("Лучшие игроки :"_cp, lineEnd);
+  PrintHallEntries(hallNames, hallScores);
+  DrawBrickColumns(fieldSprites);
+}
+
+}  // namespace zentrik
