@@ -1,0 +1,9 @@
+#pragma once
+namespace zentrik {
+
+// The letters of the title logo in the current window: outlines (and the e's hole) in
+// the outline colour, each letter filled with the fill colour. Leaves the outline
+// colour as the foreground.
+void DrawLogoLetters(int outlineColour, int fillColour);
+
+}  // namespace zentrik
