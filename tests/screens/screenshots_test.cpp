@@ -46,7 +46,16 @@ TEST(Screenshots, DISABLED_InGameMenuWithTheSecondItemChosen) {
   host.inner.SetTimeLimit(10);
   testing::DrawTestPicture(0);
   host.inner.AddKey(0.5, keyDown);
-  ShootAt(host, 0.8, "in_game_menu.png");
+  // The frame is drawn after each pass's pause: shoot once it has been drawn white.
+  int previousColour = -1;
+  bool shot = false;
+  host.onSleep = [&] {
+    if (!shot && host.inner.NowSeconds() > 0.6 && previousColour == 15) {
+      EXPECT_TRUE(WriteVisiblePng(ShotPath("in_game_menu.png")));
+      shot = true;
+    }
+    previousColour = CurrentForeground();
+  };
   EXPECT_THROW(
       {
         int menuChoice = 1;
