@@ -11,10 +11,11 @@ namespace {
 constexpr int phasesPerSample = 256;
 constexpr int stepTableSize = 2 * ToneSynth::tailSamples * phasesPerSample + 1;
 // The step's low-pass: a Kaiser-windowed sinc cut off at this fraction of the sample
-// rate, which keeps 19.2 kHz within 3.5 dB at 48 kHz and puts everything from half the
-// sample rate up at least 50 dB down.
-constexpr double cutoffPerSample = 0.4465;
-constexpr double kaiserBeta = 5.6;
+// rate (20.9 kHz at 48 kHz). It keeps 19.2 kHz within 1.5 dB and puts everything from
+// half the sample rate up so far down that no alias of any pitch comes within 70 dB
+// of its fundamental.
+constexpr double cutoffPerSample = 0.435;
+constexpr double kaiserBeta = 6.2;
 constexpr std::int64_t nsPerSecond = 1'000'000'000;
 
 double BesselI0(double x) {
