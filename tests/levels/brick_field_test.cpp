@@ -179,6 +179,17 @@ TEST_F(BrickFieldTest, AFieldWithABrickLeftIsKeptAsItIs) {
   EXPECT_EQ(FieldRow(brickField, 1, 2), Pairs(0, 0));  // nobody else's field changes
 }
 
+TEST_F(BrickFieldTest, EveryPlayerStartsAtRecord1AndKeepsAFieldOfHisOwn) {
+  Prepare(1);
+  Prepare(2);
+  EXPECT_EQ(FieldRow(brickField, 1, 3), Pairs(1, 1));
+  EXPECT_EQ(FieldRow(brickField, 2, 3), Pairs(1, 1));
+  brickField[1][2][3] = 0;  // player 1 breaks a brick
+  Prepare(1);
+  EXPECT_EQ(brickField[1][2][3], 0);
+  EXPECT_EQ(brickField[2][2][3], 1);
+}
+
 TEST_F(BrickFieldTest, WallsAreWrittenAtEveryCall) {
   for (int call = 1; call <= 2; ++call) {
     SCOPED_TRACE(call);
