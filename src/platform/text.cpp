@@ -132,20 +132,28 @@ void WriteItem(std::string_view item, bool endLine) {
   MarkDrawn(s);
 }
 
-// The digits of a number: whole numbers in full, other values with up to seven
-// significant digits, as single-precision values print.
-std::string Digits(double magnitude) {
-  char buffer[40];
-  if (magnitude == std::floor(magnitude) && magnitude < 1e15) {
-    std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%.7G", magnitude);
-  }
-  return buffer;
+// A number's sign and digits in a small buffer: whole numbers in full, other values
+// with up to seven significant digits, as single-precision values print. `positiveSign`
+// is the sign position of a number >= 0 (a blank in the print form, none in a template).
+struct NumberDigits {
+  char text[48];
+  int length;
+};
+
+NumberDigits SignAndDigits(double value, const char* positiveSign) {
+  NumberDigits out{};
+  const double magnitude = std::fabs(value);
+  const char* sign = value < 0 ? "-" : positiveSign;
+  const bool whole = magnitude == std::floor(magnitude) && magnitude < 1e15;
+  out.length = std::snprintf(out.text, sizeof out.text, whole ? "%s%.0f" : "%s%.7G", sign, magnitude);
+  return out;
 }
 
 std::string PrintForm(double value) {
-  return (value < 0 ? "-" : " ") + Digits(std::fabs(value)) + " ";
+  const NumberDigits digits = SignAndDigits(value, " ");
+  std::string form(digits.text, static_cast<std::size_t>(digits.length));
+  form.push_back(' ');
+  return form;
 }
 
 }  // namespace
@@ -168,13 +176,11 @@ void PrintFormatted(std::string_view hashTemplate, double value, bool endLine) {
     RaiseServiceError("Illegal function call", "PrintFormatted", std::source_location::current());
   }
   const double whole = std::fabs(value) < 1e15 ? static_cast<double>(RoundHalfEven(value)) : value;
-  std::string digits = (whole < 0 ? "-" : "") + Digits(std::fabs(whole));
-  if (digits.size() > hashTemplate.size()) {
-    digits.insert(0, "%");
-  } else {
-    digits.insert(0, hashTemplate.size() - digits.size(), ' ');
-  }
-  WriteItem(digits, endLine);
+  const NumberDigits digits = SignAndDigits(whole, "");
+  const auto length = static_cast<std::size_t>(digits.length);
+  std::string field = length > hashTemplate.size() ? std::string(1, '%') : std::string(hashTemplate.size() - length, ' ');
+  field.append(digits.text, length);
+  WriteItem(field, endLine);
 }
 
 std::string NumberText(double value) {
