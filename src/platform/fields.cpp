@@ -44,7 +44,8 @@ bool FieldReader::ConsumeSeparator() {
 
 bool FieldReader::ReadText(std::string& text) {
   const std::size_t start = position_;
-  SkipBlanks();
+  // A lone byte 10 is dropped from a text field, so before the field it is as a blank.
+  while (Peek() == ' ' || Peek() == lineFeed) ++position_;
   if (AtEnd()) {
     position_ = start;
     return false;
