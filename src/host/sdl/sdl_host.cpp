@@ -1,0 +1,69 @@
+#include "host/sdl/sdl_host.h"
+
+#include <chrono>
+
+namespace zentrik {
+
+std::int64_t SdlHost::NowNs() { return clock_.NowNs(); }
+
+void SdlHost::SleepUntilNs(std::int64_t timeNs) { clock_.SleepUntilNs(timeNs); }
+
+void SdlHost::WaitNextFrame() {
+  std::unique_lock lock(mutex_);
+  const std::uint64_t seen = framesPresented_;
+  frameCv_.wait(lock, [&] { return framesPresented_ != seen || quit_.load(); });
+}
+
+void SdlHost::IdleForKey(bool pollingOnly) {
+  std::unique_lock lock(mutex_);
+  // A minimized window holds even a loop that only polls for keys.
+  resumeCv_.wait(lock, [&] { return !paused_ || quit_.load(); });
+  const std::uint64_t seen = keysArrived_;
+  const auto moment = std::chrono::nanoseconds(pollingOnly ? pollingIdleForKeyNs : idleForKeyNs);
+  keyCv_.wait_for(lock, moment, [&] { return keysArrived_ != seen || quit_.load(); });
+}
+
+bool SdlHost::QuitRequested() { return quit_.load(); }
+
+void SdlHost::FramePresented() {
+  {
+    std::lock_guard lock(mutex_);
+    ++framesPresented_;
+  }
+  frameCv_.notify_all();
+}
+
+void SdlHost::KeyArrived() {
+  {
+    std::lock_guard lock(mutex_);
+    ++keysArrived_;
+  }
+  keyCv_.notify_all();
+}
+
+void SdlHost::SetPaused(bool paused) {
+  clock_.SetPaused(paused);
+  {
+    std::lock_guard lock(mutex_);
+    paused_ = paused;
+  }
+  resumeCv_.notify_all();
+}
+
+bool SdlHost::Paused() {
+  std::lock_guard lock(mutex_);
+  return paused_;
+}
+
+void SdlHost::RequestQuit() {
+  {
+    std::lock_guard lock(mutex_);
+    quit_.store(true);
+  }
+  clock_.Interrupt();
+  frameCv_.notify_all();
+  keyCv_.notify_all();
+  resumeCv_.notify_all();
+}
+
+}  // namespace zentrik

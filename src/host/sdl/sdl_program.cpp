@@ -1,0 +1,215 @@
+#include "host/sdl/sdl_program.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <thread>
+
+#include "host/sdl/key_mapping.h"
+#include "host/sdl/audio.h"
+#include "host/sdl/presenter.h"
+#include "host/sdl/screenshot.h"
+#include "host/sdl/sdl_host.h"
+#include "platform/machine.h"
+#include "platform/system.h"
+
+namespace zentrik {
+namespace {
+
+std::int64_t MonotonicNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Frame k is presented at game time ceil(k * 1 s / 70).
+std::int64_t FrameTimeNs(std::int64_t frame) {
+  return (frame * 1'000'000'000 + SdlHost::framesPerSecond - 1) / SdlHost::framesPerSecond;
+}
+
+std::string ExecutableDirectory() {
+  std::error_code error;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : executable.parent_path().string();
+}
+
+// The main thread: SDL events, the keyboard, and the 70 Hz presentation tick.
+class MainLoop {
+ public:
+  MainLoop(SdlHost& host, Presenter& presenter, SdlAudio& speaker, Uint32 gameEndedEvent)
+      : host_(host), presenter_(presenter), speaker_(speaker), gameEndedEvent_(gameEndedEvent) {}
+
+  void Run() {
+    while (!gameEnded_) {
+      WaitForEvent();
+      SDL_Event event;
+      while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+      PushKeys(mapper_.TakeRepeats(MonotonicNs()));
+      if (!paused_ && host_.NowNs() >= FrameTimeNs(nextFrame_)) Tick();
+    }
+  }
+
+ private:
+  // Sleeps until the next frame or key repeat is due, or an event comes.
+  void WaitForEvent() {
+    std::int64_t waitNs = paused_ ? 250'000'000 : FrameTimeNs(nextFrame_) - host_.NowNs();
+    if (const auto repeatNs = mapper_.NextRepeatNs()) {
+      waitNs = std::min(waitNs, *repeatNs - MonotonicNs());
+    }
+    if (waitNs <= 0) return;
+    const auto waitMs = static_cast<int>((waitNs + 999'999) / 1'000'000);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, waitMs) != 0) HandleEvent(event);
+  }
+
+  // Presents the visible picture when it changed, then lets the waiting palette
+  // settings go on: what the game set before the tick is on screen when it resumes.
+  void Tick() {
+    const std::uint64_t changes = DisplayChangeCount();
+    if (changes != presentedChanges_ || !presentedOnce_) {
+      SnapshotVisible(*frame_);
+      presenter_.Present(*frame_);
+      presentedChanges_ = changes;
+      presentedOnce_ = true;
+      redraw_ = false;
+    } else if (redraw_) {
+      presenter_.Redraw();
+      redraw_ = false;
+    }
+    host_.FramePresented();
+    // A tick missed by a stall is skipped, not made up in a burst.
+    ++nextFrame_;
+    const std::int64_t nowNs = host_.NowNs();
+    if (FrameTimeNs(nextFrame_) <= nowNs) {
+      nextFrame_ = nowNs * SdlHost::framesPerSecond / 1'000'000'000 + 1;
+    }
+  }
+
+  void HandleEvent(const SDL_Event& event) {
+    if (event.type == gameEndedEvent_) {
+      gameEnded_ = true;
+      return;
+    }
+    switch (event.type) {
+      case SDL_QUIT: host_.RequestQuit(); break;
+      case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        presenter_.DropTextures();
+        redraw_ = true;
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+      case SDL_TEXTINPUT: HandleKeys(mapper_.HandleEvent(event, MonotonicNs())); break;
+      default: break;
+    }
+  }
+
+  void HandleWindowEvent(const SDL_WindowEvent& window) {
+    switch (window.event) {
+      case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_SHOWN: SetPaused(false); break;
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED: redraw_ = true; break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: mapper_.ReleaseAll(); break;
+      default: break;
+    }
+  }
+
+  // A minimized window stops the game where it is: its clock, frames, key polling and
+  // the speaker; restoring it goes on from there.
+  void SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    host_.SetPaused(paused);
+    speaker_.SetPaused(paused);
+    if (!paused) redraw_ = true;
+  }
+
+  void HandleKeys(const KeyEffects& effects) {
+    PushKeys(effects.keys);
+    switch (effects.action) {
+      case HostAction::ToggleFullscreen: presenter_.ToggleFullscreen(); break;
+      case HostAction::SaveScreenshot: SaveScreenshotHere(); break;
+      case HostAction::None: break;
+    }
+  }
+
+  void PushKeys(const std::vector<std::string>& keys) {
+    if (keys.empty()) return;
+    for (const std::string& key : keys) PushKey(key);  // a full buffer drops the key
+    host_.KeyArrived();
+  }
+
+  static void SaveScreenshotHere() {
+    const std::string name = SaveScreenshot(".");
+    if (name.empty()) {
+      std::fprintf(stderr, "Zentrik: the screenshot cannot be written\n");
+    } else {
+      std::fprintf(stderr, "Zentrik: screenshot %s\n", name.c_str());
+    }
+  }
+
+  SdlHost& host_;
+  Presenter& presenter_;
+  SdlAudio& speaker_;
+  const Uint32 gameEndedEvent_;
+  KeyMapper mapper_;
+  std::unique_ptr<PresentedFrame> frame_ = std::make_unique<PresentedFrame>();
+  std::int64_t nextFrame_ = 1;
+  std::uint64_t presentedChanges_ = 0;
+  bool presentedOnce_ = false;
+  bool redraw_ = false;
+  bool paused_ = false;
+  bool gameEnded_ = false;
+};
+
+}  // namespace
+
+int RunSdlProgram(int (*game)()) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "Zentrik: SDL cannot start: %s\n", SDL_GetError());
+    return 1;
+  }
+  int status = 1;
+  {
+    SdlHost host;
+    Presenter presenter;
+    const Uint32 gameEndedEvent = SDL_RegisterEvents(1);
+    if (presenter.Open() && gameEndedEvent != static_cast<Uint32>(-1)) {
+      InstallMachine(host);
+      SetProgramDirectory(ExecutableDirectory());
+      SdlAudio speaker;
+      if (!speaker.Open(host.Clock())) {
+        std::fprintf(stderr, "Zentrik: no sound device (%s); the game runs silently\n", SDL_GetError());
+      }
+
+      std::atomic<int> gameStatus{1};
+      std::thread gameThread([&] {
+        gameStatus.store(game());
+        SDL_Event ended{};
+        ended.type = gameEndedEvent;
+        SDL_PushEvent(&ended);
+      });
+      MainLoop(host, presenter, speaker, gameEndedEvent).Run();
+      gameThread.join();
+      status = gameStatus.load();
+
+      speaker.Close();
+      RemoveMachine();
+    }
+    presenter.Close();
+  }
+  SDL_Quit();
+  return status;
+}
+
+}  // namespace zentrik
