@@ -263,23 +263,45 @@ void EncodeRow16(const std::uint8_t* pixels, int width, std::span<std::uint32_t>
   }
 }
 
+// For each plane byte, its eight bits spread to eight bytes of 0 or 1, leftmost pixel
+// first in memory: four planes combine with shifts into eight attributes at once.
+std::array<std::uint64_t, 256> SpreadBits() {
+  std::array<std::uint64_t, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    std::uint8_t bytes[8];
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(b >> (7 - i) & 1);
+    std::memcpy(&table[static_cast<std::size_t>(b)], bytes, 8);
+  }
+  return table;
+}
+const std::array<std::uint64_t, 256> spreadBits = SpreadBits();
+
 template <PutMode mode>
 void DecodeRow16(std::uint8_t* pixels, int width, std::span<const std::uint32_t> words, long at, int strip) {
   for (int b = 0; b < strip; ++b) {
-    const unsigned p0 = ReadByte(words, at + b);
-    const unsigned p1 = ReadByte(words, at + strip + b);
-    const unsigned p2 = ReadByte(words, at + 2 * strip + b);
-    const unsigned p3 = ReadByte(words, at + 3 * strip + b);
-    const int count = std::min(8, width - b * 8);
+    const std::uint64_t attributes = spreadBits[ReadByte(words, at + b)] |
+                                     spreadBits[ReadByte(words, at + strip + b)] << 1 |
+                                     spreadBits[ReadByte(words, at + 2 * strip + b)] << 2 |
+                                     spreadBits[ReadByte(words, at + 3 * strip + b)] << 3;
     std::uint8_t* out = pixels + b * 8;
-    for (int bit = 0; bit < count; ++bit) {
-      const int shift = 7 - bit;
-      const auto attribute = static_cast<std::uint8_t>((p0 >> shift & 1) | (p1 >> shift & 1) << 1 |
-                                                       (p2 >> shift & 1) << 2 | (p3 >> shift & 1) << 3);
+    const int count = std::min(8, width - b * 8);
+    if (count == 8) {
+      std::uint64_t eight = attributes;
+      if constexpr (mode == Xor) {
+        std::uint64_t old;
+        std::memcpy(&old, out, 8);
+        eight ^= old;
+      }
+      std::memcpy(out, &eight, 8);
+      continue;
+    }
+    std::uint8_t bytes[8];
+    std::memcpy(bytes, &attributes, 8);
+    for (int i = 0; i < count; ++i) {
       if constexpr (mode == Replace) {
-        out[bit] = attribute;
+        out[i] = bytes[i];
       } else {
-        out[bit] ^= attribute;
+        out[i] ^= bytes[i];
       }
     }
   }
