@@ -1,0 +1,8 @@
+#include "play/game.h"
+
+namespace zentrik {
+
+void PlayGame(const SpriteBank&, const SpriteBank&, const SpriteBank&, int, const PlayerNames&,
+              PlayerNumbers&, int) {}
+
+}  // namespace zentrik
