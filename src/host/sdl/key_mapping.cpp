@@ -1,5 +1,6 @@
 #include "host/sdl/key_mapping.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -128,7 +129,8 @@ std::vector<std::string> KeyRepeater::TakeDue(std::int64_t nowNs) {
   if (!due || nowNs < *due) return {};
   // The first repeat of the grid that still lies ahead comes next.
   const std::int64_t sinceFirstNs = nowNs - pressedAtNs_ - delayNs;
-  nextIndex_ = sinceFirstNs * rateDenominator / rateNumeratorNs + 1;
+  nextIndex_ = std::max(nextIndex_ + 1, sinceFirstNs * rateDenominator / rateNumeratorNs);
+  while (RepeatTimeNs(nextIndex_) <= nowNs) ++nextIndex_;  // the grid's times are rounded down
   return keys_;
 }
 
