@@ -205,4 +205,38 @@ void ToneSynth::RenderBlock(std::span<const ToneRecord> tones, std::int64_t firs
   }
 }
 
+TonePlayback::TonePlayback(int sampleRateHz, std::int64_t latencyNs, std::int64_t toleranceNs)
+    : synth_(sampleRateHz),
+      latencySamples_(synth_.SampleAtNs(latencyNs)),
+      toleranceSamples_(synth_.SampleAtNs(toleranceNs)) {}
+
+std::size_t TonePlayback::Tones(std::int64_t fromSample, std::int64_t toSample) {
+  return CopyTones(synth_.NsOfSample(fromSample - ToneSynth::tailSamples - 1),
+                   synth_.NsOfSample(toSample + ToneSynth::tailSamples + 1), tones_);
+}
+
+void TonePlayback::Fill(std::int64_t nowNs, std::span<float> out) {
+  const auto count = static_cast<std::int64_t>(out.size());
+  const std::int64_t wanted = synth_.SampleAtNs(nowNs) - latencySamples_;
+  if (!started_) {
+    nextSample_ = wanted;
+    started_ = true;
+  }
+  const std::int64_t drift = nextSample_ - wanted;
+  if (drift > toleranceSamples_ || drift < -toleranceSamples_) {
+    // Skipping ahead leaves out the samples between; going back sounds them again:
+    // either is inaudible only when all of them, and the buffer after, are silent.
+    const std::int64_t from = std::min(nextSample_, wanted);
+    const std::int64_t to = std::max(nextSample_, wanted) + count;
+    const std::size_t found = Tones(from, to);
+    if (synth_.Silent(std::span<const ToneRecord>(tones_.data(), found), from, to)) {
+      nextSample_ = wanted;
+      ++corrections_;
+    }
+  }
+  const std::size_t found = Tones(nextSample_, nextSample_ + count);
+  synth_.Render(std::span<const ToneRecord>(tones_.data(), found), nextSample_, out);
+  nextSample_ += count;
+}
+
 }  // namespace zentrik

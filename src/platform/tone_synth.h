@@ -6,6 +6,7 @@
 // at its exact time as a band-limited step, so that no alias of the harmonics above half
 // the sample rate is heard. Rendering is a pure function of the timeline, so any stretch
 // of samples can be rendered on its own (the audio device) or all at once (a WAV file).
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -39,6 +40,35 @@ class ToneSynth {
   void RenderBlock(std::span<const ToneRecord> tones, std::int64_t firstSample,
                    std::span<float> out) const;
   std::int64_t rateHz_;
+};
+
+// Replays the machine's tone timeline on an audio device that asks for buffers at its
+// own pace: each buffer continues the previous one sample for sample, a fixed latency
+// behind the game clock. When the device runs fast or slow against the clock by more
+// than a tolerance, the position is put back on the clock, but only where the speaker is
+// silent on both sides of the jump, so that no tone is shortened or cut and nothing
+// clicks. Used from the device's thread; never allocates.
+class TonePlayback {
+ public:
+  TonePlayback(int sampleRateHz, std::int64_t latencyNs, std::int64_t toleranceNs);
+  // Fills `out` with the timeline's samples for a buffer asked for at game time nowNs.
+  void Fill(std::int64_t nowNs, std::span<float> out);
+  // The timeline sample the next buffer begins with.
+  std::int64_t NextSample() const { return nextSample_; }
+  // How many times the position was put back on the clock.
+  std::int64_t Corrections() const { return corrections_; }
+
+ private:
+  std::size_t Tones(std::int64_t fromSample, std::int64_t toSample);
+
+  static constexpr std::size_t maxTones = 256;
+  ToneSynth synth_;
+  std::int64_t latencySamples_;
+  std::int64_t toleranceSamples_;
+  bool started_ = false;
+  std::int64_t nextSample_ = 0;
+  std::int64_t corrections_ = 0;
+  std::array<ToneRecord, maxTones> tones_{};
 };
 
 }  // namespace zentrik

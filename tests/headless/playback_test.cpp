@@ -1,0 +1,75 @@
+// Replaying the tone timeline on a device whose clock runs fast or slow: the replay is
+// put back on the game clock only in silence, so every audible sample is heard exactly
+// once and nothing clicks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "host/headless/headless_host.h"
+#include "platform/machine.h"
+#include "platform/tone.h"
+#include "platform/tone_synth.h"
+
+namespace zentrik {
+namespace {
+
+constexpr int rateHz = 48000;
+constexpr std::size_t bufferFrames = 512;
+
+TEST(PlaybackTest, DriftIsCorrectedOnlyInSilence) {
+  for (double deviceSpeed : {1.05, 0.95, 1.0003}) {
+    SCOPED_TRACE(deviceSpeed);
+    HeadlessHost host;
+    MachineScope machine(host);
+    for (int pass = 0; pass < 60; ++pass) {  // a sound effect, then a few pauses of play
+      for (int tone = 0; tone < 3; ++tone) PlayTone(800 + 37 * pass + 100 * tone, 0.2);
+      for (int pause = 0; pause < 5; ++pause) PlayTone(30000, 0.3);
+    }
+    const std::vector<float> reference = host.RenderSamples(rateHz);
+
+    TonePlayback playback(rateHz, 30'000'000, 2'000'000);
+    std::vector<float> buffer(bufferFrames);
+    std::map<std::int64_t, int> heard;  // timeline sample -> times it was played
+    std::vector<std::int64_t> played;
+    const ToneSynth synth(rateHz);
+    std::int64_t lastDrift = 0;
+    const double bufferNs = 1e9 * bufferFrames / rateHz / deviceSpeed;
+    for (int call = 0; call * bufferNs < 1e9 * 10.5; ++call) {
+      const auto nowNs = static_cast<std::int64_t>(call * bufferNs) + 30'000'000;
+      const std::int64_t first = playback.NextSample();
+      playback.Fill(nowNs, buffer);
+      lastDrift = playback.NextSample() - static_cast<std::int64_t>(bufferFrames) -
+                  (synth.SampleAtNs(nowNs) - rateHz * 30 / 1000);
+      if (call > 0 && first != played.back() + 1) {
+        // A jump: everything between the two positions was silence.
+        for (std::int64_t s = std::min(first, played.back()); s <= std::max(first, played.back()); ++s) {
+          if (s >= 0 && s < static_cast<std::int64_t>(reference.size())) {
+            ASSERT_EQ(reference[static_cast<std::size_t>(s)], 0.0f) << "jump over sound at " << s;
+          }
+        }
+      }
+      for (std::size_t i = 0; i < bufferFrames; ++i) {
+        const std::int64_t sample = first + static_cast<std::int64_t>(i);
+        played.push_back(sample);
+        if (sample >= 0 && sample < static_cast<std::int64_t>(reference.size())) {
+          ASSERT_NEAR(buffer[i], reference[static_cast<std::size_t>(sample)], 1e-6);
+          if (reference[static_cast<std::size_t>(sample)] != 0) ++heard[sample];
+        }
+      }
+    }
+    std::size_t audible = 0;
+    for (float value : reference) audible += value != 0;
+    EXPECT_EQ(heard.size(), audible);  // nothing audible was skipped
+    for (const auto& [sample, times] : heard) ASSERT_EQ(times, 1) << sample;  // or repeated
+    if (deviceSpeed != 1.0003) {
+      EXPECT_GT(playback.Corrections(), 10);
+    }
+    // Still on the clock at the end, within the tolerance and what one sound drifts.
+    EXPECT_LE(std::abs(lastDrift), rateHz * 2 / 1000 + static_cast<std::int64_t>(bufferFrames));
+  }
+}
+
+}  // namespace
+}  // namespace zentrik
