@@ -1,6 +1,7 @@
 #pragma once
 // One game from its first turn to game over, and the per-game state it owns.
 #include "game_types.h"
+#include "play/turn_state.h"
 
 namespace zentrik {
 
@@ -21,6 +22,22 @@ struct Game {
   PlayerNumbers playerLives{};
   int currentPlayer = 1;
 };
+
+// How a ball cycle ends: the turn goes on, or the level is cleared, all balls are gone,
+// the player gives up or the game is ended early.
+enum class CycleEnd { Continue, LevelCleared, BallsLost, GiveUp, GameOver };
+
+// The ten steps of one ball cycle of the current player's turn.
+CycleEnd RunBallCycle(Game& game, TurnState& turn);
+// The top of the game loop: true once a player with lives has the turn (players without
+// lives are passed over); false when nobody has lives left.
+bool ChooseTurn(Game& game);
+// The coin bar counted out point by point, the siren, and the next level.
+void LevelCleared(Game& game, int coinCount);
+// The level is skipped: the player's next turn loads the next one.
+void GiveUp(Game& game);
+// The bat column wiped, the lost-ball message, a life less, the next player.
+void TurnLost(Game& game);
 
 void PlayGame(const SpriteBank& fieldSprites, const SpriteBank& prizeSprites,
               const SpriteBank& blankSprites, int playerCount, const PlayerNames& playerNames,
