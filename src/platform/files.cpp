@@ -135,6 +135,16 @@ void OpenForAppend(const std::string& name, std::source_location where) {
   channel.descriptor = descriptor;
 }
 
+// Makes the rename itself lasting; a failure here loses nothing already written.
+void SyncDirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  ::fsync(descriptor);
+  ::close(descriptor);
+}
+
 FieldReader& InputReader(std::string_view service, std::source_location where) {
   if (channel.state == Channel::Closed) RaiseServiceError("Bad file number", service, where);
   if (channel.state != Channel::Input) RaiseServiceError("Bad file mode", service, where);
@@ -178,6 +188,7 @@ void CloseAllFiles(std::source_location where) {
       RaiseFor(error, "CloseAllFiles", where);
     }
     channel.writtenPath.clear();
+    SyncDirectoryOf(channel.targetPath);
   } else if (channel.state == Channel::Append) {
     const int descriptor = channel.descriptor;
     channel.descriptor = -1;

@@ -1,6 +1,8 @@
 // Keys, random numbers, Floor and the error's place, in virtual time.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/numbers.h"
@@ -45,6 +47,24 @@ TEST_F(SystemTest, TypeAheadBufferHoldsFifteenKeys) {
   std::string typed;
   for (std::string key = ReadKey(); !key.empty(); key = ReadKey()) typed += key;
   EXPECT_EQ(typed, "abcdefghijklmno");
+}
+
+TEST_F(SystemTest, KeysPushedFromAnotherThreadArriveInOrder) {
+  host.SetTimeLimit(1e6);
+  constexpr int keys = 2000;
+  std::thread typist([] {
+    for (int i = 0; i < keys; ++i) {
+      const std::string key(1, static_cast<char>('a' + i % 26));
+      while (!PushKey(key)) std::this_thread::yield();  // the buffer is full: try again
+    }
+  });
+  for (int i = 0; i < keys;) {
+    const std::string key = ReadKey();
+    if (key.empty()) continue;
+    ASSERT_EQ(key, std::string(1, static_cast<char>('a' + i % 26))) << i;
+    ++i;
+  }
+  typist.join();
 }
 
 TEST_F(SystemTest, ScriptedKeysArriveWhenTheirTimeComes) {
