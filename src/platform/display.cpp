@@ -634,7 +634,8 @@ void SnapshotVisible(PresentedFrame& frame) {
 void FrameToRgb(const PresentedFrame& frame, std::uint32_t* rgbOut) {
   const int count = frame.width * frame.height;
   const std::uint8_t* pixels = frame.pixels.data();
-  const std::uint32_t* palette = frame.paletteRgb.data();
+  // A local copy of the palette, so that the writes through rgbOut cannot alias it.
+  const std::array<std::uint32_t, 256> palette = frame.paletteRgb;
   for (int i = 0; i < count; ++i) rgbOut[i] = palette[pixels[i]];
 }
 
