@@ -1,0 +1,178 @@
+// The level file as shipped: its text layout, its records as the game reads them, and
+// every level played through with the game's own ball cycle and a perfect bat.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "host/headless/headless_host.h"
+#include "level_check.h"
+#include "levels/brick_field.h"
+#include "platform/machine.h"
+
+namespace zentrik {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path levelFile = fs::path(ZENTRIK_SOURCE_DIR) / "data" / "Zentrik.dat";
+constexpr std::string_view levelCharTable = " !#:;<=>?@$%&'()*+-.abcde";
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The records read by the game's field reader from a copy of the file in a fresh
+// directory of the test's own.
+std::vector<std::string> RecordsAsTheGameReadsThem() {
+  const fs::path dir = fs::temp_directory_path() / ("leveldata_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::copy_file(levelFile, dir / "Zentrik.dat", fs::copy_options::overwrite_existing);
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir);
+  std::vector<std::string> records;
+  {
+    HeadlessHost host;
+    MachineScope machine(host);
+    records = ReadLevelRecords("Zentrik.dat");
+  }
+  fs::current_path(previous);
+  fs::remove_all(dir);
+  return records;
+}
+
+TEST(LevelFile, LinesEndInCrLfAndBlankEdgedRecordsAreQuoted) {
+  const std::string bytes = FileBytes(levelFile);
+  ASSERT_FALSE(bytes.empty()) << levelFile;
+  std::size_t start = 0;
+  int line = 0;
+  while (start < bytes.size()) {
+    const std::size_t end = bytes.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos) << "line " << line + 1 << " does not end in CR LF";
+    const std::string text = bytes.substr(start, end - start);
+    ++line;
+    EXPECT_EQ(text.find('\n'), std::string::npos) << "line " << line;
+    EXPECT_EQ(text.find('\r'), std::string::npos) << "line " << line;
+    const bool quoted = text.size() >= 2 && text.front() == '"' && text.back() == '"';
+    const std::string record = quoted ? text.substr(1, text.size() - 2) : text;
+    if (!record.empty() && (record.front() == ' ' || record.back() == ' ')) {
+      EXPECT_TRUE(quoted) << "line " << line << ": a record with a blank at its edge is quoted";
+    }
+    start = end + 2;
+  }
+  EXPECT_GE(line, 50);
+}
+
+TEST(LevelFile, FiftyRecordsOfSixtyTableCharacters) {
+  const std::vector<std::string> records = RecordsAsTheGameReadsThem();
+  ASSERT_GE(records.size(), 50u);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(records[i].size(), 60u) << "level " << i + 1;
+    for (char ch : records[i]) {
+      EXPECT_NE(levelCharTable.find(ch), std::string_view::npos)
+          << "level " << i + 1 << ": '" << ch << "' is not in the table";
+    }
+  }
+}
+
+// Every level played from every launch row: cleared within the cycle and relaunch
+// limits, and no launch on the way ends in a shuttle away from the bat. One test, since
+// playing all fifty levels is the costly part.
+TEST(LevelPlay, EveryLevelClearsFromEveryLaunchRowWithoutTraps) {
+  const std::vector<std::string> records = RecordsAsTheGameReadsThem();
+  ASSERT_GE(records.size(), 50u);
+  HeadlessHost host;
+  MachineScope machine(host);
+  LevelChecker checker;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const LevelReport report = checker.Check(static_cast<int>(i) + 1, records[i]);
+    EXPECT_EQ(report.shuttleLaunches, 0) << "level " << report.level;
+    for (int row = firstLaunchRow; row <= lastLaunchRow; ++row) {
+      const ClearRun& run = report.run[row - 2];
+      EXPECT_TRUE(run.cleared) << "level " << report.level << ", bat row " << row << ": "
+                               << run.cycles << " ball cycles, " << run.relaunches
+                               << " relaunches, first launch "
+                               << LaunchEndName(report.firstLaunch[row - 2].end);
+    }
+  }
+}
+
+// The rules the level set is designed to: a first level a newcomer clears quickly from
+// any launch row, and prize bricks in every level.
+TEST(LevelPlay, FirstLevelIsQuickAndEveryLevelHasPrizes) {
+  const std::vector<std::string> records = RecordsAsTheGameReadsThem();
+  ASSERT_FALSE(records.empty());
+  HeadlessHost host;
+  MachineScope machine(host);
+  LevelChecker checker;
+  EXPECT_LT(checker.Check(1, records[0]).maxCycles, 600);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    BrickField field{};
+    DecodeLevelRecord(records[i], field, 1);
+    int prizes = 0;
+    for (int column = 2; column <= 13; ++column) {
+      for (int row = 2; row <= 11; ++row) prizes += field[1][column][row] == prizeBrick ? 1 : 0;
+    }
+    EXPECT_GE(prizes, 2) << "level " << i + 1;
+  }
+}
+
+// The check itself must see the hazards it guards against. Green blocks between which
+// the ball runs back and forth away from the bat: some launch rows never come back.
+TEST(LevelCheck, SeesAShuttleThatNeverReachesTheBat) {
+  HeadlessHost host;
+  MachineScope machine(host);
+  LevelChecker checker;
+  const LevelReport report = checker.Check(1, RecordFromGrid({
+                                                  "....G.......",
+                                                  "...........S",
+                                                  "...........G",
+                                                  "............",
+                                                  "............",
+                                                  "........S.G.",
+                                                  "............",
+                                                  "............",
+                                                  "............",
+                                                  "...G.....SG.",
+                                              }));
+  EXPECT_EQ(report.firstLaunch[3 - 2].end, LaunchEnd::Shuttle);
+  EXPECT_GT(report.shuttleLaunches, 0);
+  EXPECT_FALSE(report.clearable);
+}
+
+// Three scattered bricks and two free-standing greens: every first launch falls into an
+// orbit through the bat's column that misses what is left; one relaunch clears it.
+TEST(LevelCheck, RelaunchesAfterAnOrbitThatBreaksNothing) {
+  HeadlessHost host;
+  MachineScope machine(host);
+  LevelChecker checker;
+  const LevelReport report = checker.Check(1, RecordFromGrid({
+                                                  ".........S..",
+                                                  "............",
+                                                  "............",
+                                                  "............",
+                                                  "......G.....",
+                                                  "............",
+                                                  ".G.........S",
+                                                  "............",
+                                                  "............",
+                                                  "S...........",
+                                              }));
+  EXPECT_EQ(report.orbitLaunches, launchRowCount);
+  EXPECT_EQ(report.shuttleLaunches, 0);
+  EXPECT_TRUE(report.clearable);
+  for (int row = firstLaunchRow; row <= lastLaunchRow; ++row) {
+    EXPECT_EQ(report.run[row - 2].relaunches, 1) << "bat row " << row;
+  }
+  EXPECT_EQ(report.strikes, 3);
+  EXPECT_EQ(report.green, 2);
+}
+
+}  // namespace
+}  // namespace zentrik

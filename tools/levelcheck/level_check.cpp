@@ -1,0 +1,345 @@
+#include "level_check.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "flow/sprites.h"
+#include "levels/brick_field.h"
+#include "platform/display.h"
+#include "platform/system.h"
+#include "play/ball.h"
+#include "play/game.h"
+#include "play/play_screen.h"
+#include "play/prizes.h"
+#include "play/turn_state.h"
+
+namespace zentrik {
+namespace {
+
+// The level is played as player 1 of a one-player game.
+constexpr int player = 1;
+constexpr int pixelStepsPerCycle = 16;
+
+const PlayerNames checkNames{};
+
+// The cells a ball cycle's hit list names, with their values before the hits are
+// processed: only these can change, so comparing them afterwards tells what broke.
+struct StruckCells {
+  std::array<int, 11> column{}, row{}, before{};
+  int count = 0;
+};
+
+StruckCells StruckCellsOf(const Game& game, const HitList& hits) {
+  StruckCells struck;
+  for (int i = 1; i <= 10; ++i) {
+    const int c = hits.hitCol[i], r = hits.hitRow[i];
+    bool listed = false;
+    for (int k = 0; k < struck.count; ++k) {
+      listed = listed || (struck.column[k] == c && struck.row[k] == r);
+    }
+    if (listed) continue;
+    struck.column[struck.count] = c;
+    struck.row[struck.count] = r;
+    struck.before[struck.count] = game.brickField[player][c][r];
+    ++struck.count;
+  }
+  return struck;
+}
+
+int ChangedCells(const Game& game, const StruckCells& struck) {
+  int changed = 0;
+  for (int k = 0; k < struck.count; ++k) {
+    changed += game.brickField[player][struck.column[k]][struck.row[k]] != struck.before[k] ? 1 : 0;
+  }
+  return changed;
+}
+
+// The turn as the launch phase leaves it when the bat's lowest segment stands in
+// launchRow: ball 1 (and balls 2 and 3, which take its row) in column 16 beside the
+// upper segment, moving up and to the left.
+TurnState LaunchState(int launchRow) {
+  TurnState turn;
+  turn.batRow = launchRow;
+  turn.batY = 185 - 16 * launchRow;
+  for (int b = 1; b <= 3; ++b) {
+    turn.ballRow[b] = launchRow - 1;
+    turn.ballY[b] = 185 - 16 * (launchRow - 1);
+  }
+  return turn;
+}
+
+// The perfect bat: whenever a ball stands in the bat's column, a segment is beside it.
+void FollowBallWithBat(TurnState& turn) {
+  for (int b = 1; b <= 3; ++b) {
+    if (turn.ballActive[b] == 1 && turn.ballCol[b] == 16) {
+      turn.batRow = std::clamp(turn.ballRow[b], 3, 11);
+      turn.batY = 185 - 16 * turn.batRow;
+      return;
+    }
+  }
+}
+
+// The sixteen pixel steps without keys, drawing or pauses: only the motion.
+void MoveSixteenPixels(TurnState& turn) {
+  for (int i = 1; i <= pixelStepsPerCycle; ++i) {
+    MoveBallsOnePixel(turn);
+    if (turn.coinFalling == 1) turn.coinX += 1;
+  }
+}
+
+bool AnyBallActive(const TurnState& turn) {
+  return turn.ballActive[1] == 1 || turn.ballActive[2] == 1 || turn.ballActive[3] == 1;
+}
+
+// Where ball 1 is and where it goes: with an unchanged field, this decides the future,
+// since the three balls of a launch move as one.
+struct BallState {
+  int column, row, dx, dy;
+  bool operator==(const BallState&) const = default;
+};
+
+BallState BallStateOf(const TurnState& turn) {
+  return {turn.ballCol[1], turn.ballRow[1], turn.ballDX[1], turn.ballDY[1]};
+}
+
+// The ball states met since the field last changed, in order, with a table of where
+// each state was met so that a repeat is found at once.
+class OrbitWatch {
+ public:
+  void FieldChanged() {
+    path_.clear();
+    ++epoch_;
+  }
+  // True when the state was met before with the same field: the ball repeats itself.
+  bool Repeats(const BallState& state) const { return stamp_[Index(state)] == epoch_; }
+  void Visit(const BallState& state) {
+    stamp_[Index(state)] = epoch_;
+    firstVisit_[Index(state)] = static_cast<int>(path_.size());
+    path_.push_back(state);
+  }
+  // Whether the repeating loop that starts at `state` passes the bat's column.
+  bool LoopReachesBat(const BallState& state) const {
+    const auto start = path_.begin() + firstVisit_[Index(state)];
+    return std::any_of(start, path_.end(), [](const BallState& s) { return s.column == 16; });
+  }
+
+ private:
+  // Columns 0..18, rows 0..12, two directions each way.
+  static constexpr int stateCount = 19 * 13 * 4;
+  static int Index(const BallState& s) {
+    return ((s.column * 13 + s.row) * 2 + (s.dx > 0 ? 1 : 0)) * 2 + (s.dy > 0 ? 1 : 0);
+  }
+  std::vector<BallState> path_;
+  std::array<int, stateCount> stamp_{};
+  std::array<int, stateCount> firstVisit_{};
+  int epoch_ = 1;
+};
+
+// One ball cycle of the turn loop with the perfect bat; returns true when the level
+// scan found no breakable brick left.
+bool PlayBallCycle(Game& game, TurnState& turn, int& changedCells) {
+  HitList hits{};
+  FollowBallWithBat(turn);
+  RunCollisionPasses(game, turn, hits);
+  CatchCoin(game, turn);
+  const StruckCells struck = StruckCellsOf(game, hits);
+  ProcessHits(game, turn, hits);
+  const bool bricksLeft = ScanLevel(game);
+  changedCells = ChangedCells(game, struck);
+  if (!bricksLeft) return true;
+  MoveSixteenPixels(turn);
+  AdvanceBallCells(turn);
+  AdvanceCoin(game, turn);
+  return false;
+}
+
+// One launch on the game's field, until the field is cleared, the ball repeats itself
+// without breaking anything, or cycleBudget ball cycles have passed.
+LaunchResult PlayLaunch(Game& game, int launchRow, int cycleBudget) {
+  TurnState turn = LaunchState(launchRow);
+  OrbitWatch watch;
+  LaunchResult result;
+  for (int cycle = 1; cycle <= cycleBudget; ++cycle) {
+    const BallState state = BallStateOf(turn);
+    if (watch.Repeats(state)) {
+      result.end = watch.LoopReachesBat(state) ? LaunchEnd::Orbit : LaunchEnd::Shuttle;
+      return result;
+    }
+    watch.Visit(state);
+    result.cycles = cycle;
+    int changed = 0;
+    const bool cleared = PlayBallCycle(game, turn, changed);
+    result.strikes += changed;
+    if (cleared) {
+      result.end = LaunchEnd::Cleared;
+      return result;
+    }
+    // A perfect bat loses no ball; should one go all the same, the player launches again.
+    if (!AnyBallActive(turn)) {
+      result.end = LaunchEnd::Orbit;
+      return result;
+    }
+    if (changed > 0) watch.FieldChanged();
+  }
+  result.end = LaunchEnd::OutOfCycles;
+  return result;
+}
+
+// Which of two relaunches a player would rather take: one that clears, the sooner the
+// better; otherwise the one that breaks most before it runs dry.
+bool BetterRelaunch(const LaunchResult& a, const LaunchResult& b) {
+  const bool aClears = a.end == LaunchEnd::Cleared;
+  const bool bClears = b.end == LaunchEnd::Cleared;
+  if (aClears != bClears) return aClears;
+  if (aClears) return a.cycles < b.cycles;
+  if (a.strikes != b.strikes) return a.strikes > b.strikes;
+  return a.cycles < b.cycles;
+}
+
+}  // namespace
+
+const char* LaunchEndName(LaunchEnd end) {
+  switch (end) {
+    case LaunchEnd::Cleared: return "cleared";
+    case LaunchEnd::Orbit: return "orbit";
+    case LaunchEnd::Shuttle: return "shuttle";
+    case LaunchEnd::OutOfCycles: return "out of cycles";
+  }
+  return "?";
+}
+
+std::string RecordFromGrid(const std::vector<std::string>& rows) {
+  // levelCharTable: character 5 * left + right stands for the cell pair (left, right).
+  static constexpr std::string_view levelCharTable = " !#:;<=>?@$%&'()*+-.abcde";
+  static constexpr std::string_view kinds = ".SPHG";
+  std::string record;
+  for (const std::string& row : rows) {
+    for (std::size_t j = 0; j + 1 < row.size(); j += 2) {
+      const std::size_t left = kinds.find(row[j]);
+      const std::size_t right = kinds.find(row[j + 1]);
+      record += levelCharTable[5 * (left == kinds.npos ? 0 : left) + (right == kinds.npos ? 0 : right)];
+    }
+  }
+  return record;
+}
+
+std::vector<std::string> ReadLevelRecords(const std::string& fileName) {
+  std::vector<std::string> records;
+  OpenTextFile(fileName, ForInput);
+  while (!AtEndOfFile()) records.push_back(ReadTextField());
+  CloseAllFiles();
+  return records;
+}
+
+LevelChecker::LevelChecker() { FillSpriteBanks(fieldSprites_, prizeSprites_, blankSprites_); }
+
+namespace {
+
+struct CheckGame {
+  PlayerNumbers scores{};
+  Game game;
+  CheckGame(const SpriteBank& f, const SpriteBank& p, const SpriteBank& b)
+      : game{f, p, b, 1, checkNames, scores, 0} {}
+};
+
+void CountBricks(const Game& game, LevelReport& report) {
+  for (int column = 2; column <= 13; ++column) {
+    for (int row = 2; row <= 11; ++row) {
+      switch (game.brickField[player][column][row]) {
+        case stoneBrick: ++report.stone; break;
+        case prizeBrick: ++report.prize; break;
+        case hardBrick: ++report.hard; break;
+        case greenBlock: ++report.green; break;
+        default: break;
+      }
+    }
+  }
+  report.strikes = report.stone + report.prize + 2 * report.hard;
+}
+
+// Plays the level from one launch row to the end, relaunching after each orbit from the
+// launch row that does most for the field, within the cycle and relaunch limits.
+ClearRun PlayToClear(Game& game, int launchRow, LevelReport& report) {
+  const BrickField fresh = game.brickField;
+  ClearRun run;
+  LaunchResult last = PlayLaunch(game, launchRow, clearCycleLimit);
+  report.firstLaunch[launchRow - 2] = last;
+  if (last.end == LaunchEnd::Orbit) ++report.orbitLaunches;
+  if (last.end == LaunchEnd::Shuttle) run.trapped = true;
+  run.cycles = last.cycles;
+  while (last.end == LaunchEnd::Orbit && run.relaunches < relaunchLimit &&
+         run.cycles < clearCycleLimit) {
+    ++run.relaunches;
+    const BrickField now = game.brickField;
+    BrickField bestField{};
+    LaunchResult best;
+    bool found = false;
+    for (int row = firstLaunchRow; row <= lastLaunchRow; ++row) {
+      game.brickField = now;
+      const LaunchResult tried = PlayLaunch(game, row, clearCycleLimit - run.cycles);
+      if (tried.end == LaunchEnd::Shuttle) {
+        run.trapped = true;
+        continue;
+      }
+      if (!found || BetterRelaunch(tried, best)) {
+        best = tried;
+        bestField = game.brickField;
+        found = true;
+      }
+    }
+    if (!found) break;
+    game.brickField = bestField;
+    last = best;
+    run.cycles += best.cycles;
+  }
+  run.cleared = last.end == LaunchEnd::Cleared && run.cycles <= clearCycleLimit && !run.trapped;
+  if (run.trapped) ++report.shuttleLaunches;
+  game.brickField = fresh;
+  return run;
+}
+
+}  // namespace
+
+LevelReport LevelChecker::Check(int level, const std::string& record) {
+  LevelReport report;
+  report.level = level;
+  report.record = record;
+  CheckGame check(fieldSprites_, prizeSprites_, blankSprites_);
+  Game& game = check.game;
+  DecodeLevelRecord(record, game.brickField, player);
+  SetWalls(game.brickField, player);
+  CountBricks(game, report);
+
+  std::vector<int> cycles;
+  bool all = true;
+  for (int row = firstLaunchRow; row <= lastLaunchRow; ++row) {
+    const ClearRun run = PlayToClear(game, row, report);
+    report.run[row - 2] = run;
+    cycles.push_back(run.cycles);
+    all = all && run.cleared;
+  }
+  std::sort(cycles.begin(), cycles.end());
+  report.minCycles = cycles.front();
+  report.medianCycles = cycles[cycles.size() / 2];
+  report.maxCycles = cycles.back();
+  report.clearable = all;
+  return report;
+}
+
+void LevelChecker::DrawLevel(const std::string& record) {
+  SetScreen(Graphics16, 0, 0);
+  SetWindow(1, 1, 320, 200);
+  DrawPlayScreen(fieldSprites_, prizeSprites_, blankSprites_);
+  CheckGame check(fieldSprites_, prizeSprites_, blankSprites_);
+  DecodeLevelRecord(record, check.game.brickField, player);
+  SetWalls(check.game.brickField, player);
+  DrawBrickField(check.game.brickField, player, fieldSprites_, blankSprites_);
+  // The turn's bat and ball as they stand before the launch.
+  const TurnState turn;
+  PutImage(297, turn.batY, fieldSprites_, batSegmentSprite, Replace);
+  PutImage(297, turn.batY + 16, fieldSprites_, batSegmentSprite, Replace);
+  PutImage(turn.ballX[1], turn.ballY[1], fieldSprites_, ballSprite, Replace);
+}
+
+}  // namespace zentrik

@@ -1,0 +1,79 @@
+#pragma once
+// The level check: plays every level of a level file with the game's own ball cycle and
+// a perfect bat, from each of the nine launch rows, and reports how the level plays.
+// Needs an installed machine (a headless host is enough).
+#include <array>
+#include <string>
+#include <vector>
+
+#include "game_types.h"
+
+namespace zentrik {
+
+// Bat rows a launch can start from: the bat's lowest segment in rows 3..11, the ball
+// beside its upper segment.
+inline constexpr int firstLaunchRow = 3;
+inline constexpr int lastLaunchRow = 11;
+inline constexpr int launchRowCount = lastLaunchRow - firstLaunchRow + 1;
+// A level must be cleared within this many ball cycles, relaunching at most this often.
+inline constexpr int clearCycleLimit = 5000;
+inline constexpr int relaunchLimit = 9;
+
+// How one launch ends: the field cleared; an orbit through the bat's column that breaks
+// nothing more (the player can lose the ball on purpose and launch again); a shuttle
+// that never reaches the bat (neither caught nor lost: only giving up ends it); or the
+// cycle budget ran out while bricks were still breaking.
+enum class LaunchEnd { Cleared, Orbit, Shuttle, OutOfCycles };
+const char* LaunchEndName(LaunchEnd end);
+
+struct LaunchResult {
+  LaunchEnd end = LaunchEnd::OutOfCycles;
+  int cycles = 0;   // ball cycles until the end was certain
+  int strikes = 0;  // bricks broken or worn down
+};
+
+// Playing a level from one launch row, relaunching after every orbit from the launch
+// row that does most for the field.
+struct ClearRun {
+  bool cleared = false;
+  int cycles = 0;      // all ball cycles of all launches
+  int relaunches = 0;
+  bool trapped = false;  // some launch on the way ended in a shuttle
+};
+
+struct LevelReport {
+  int level = 0;
+  std::string record;
+  int stone = 0, prize = 0, hard = 0, green = 0;
+  int strikes = 0;  // stone and prize 1 each, hard 2
+  std::array<LaunchResult, launchRowCount + 1> firstLaunch{};  // by launch row - 2 (1..9)
+  std::array<ClearRun, launchRowCount + 1> run{};
+  int minCycles = 0, medianCycles = 0, maxCycles = 0;  // over the nine runs
+  int orbitLaunches = 0;    // first launches that ended in an orbit
+  int shuttleLaunches = 0;  // launches (first or relaunch) that ended in a shuttle
+  bool clearable = false;   // every run cleared within the limits, no shuttle met
+};
+
+// A record from ten rows of twelve cells, top row first: . empty, S stone, P prize,
+// H hard, G green; the form in which levels are drawn.
+std::string RecordFromGrid(const std::vector<std::string>& rows);
+
+// The records of a level file, read with the game's own field reader. The file is
+// opened by name in the current directory, as the game does.
+std::vector<std::string> ReadLevelRecords(const std::string& fileName);
+
+class LevelChecker {
+ public:
+  // Builds the sprite set on the installed machine.
+  LevelChecker();
+  LevelReport Check(int level, const std::string& record);
+  // Draws the level on the visible page as the play screen shows it at a turn start.
+  void DrawLevel(const std::string& record);
+
+ private:
+  SpriteBank fieldSprites_{};
+  SpriteBank prizeSprites_{};
+  SpriteBank blankSprites_{};
+};
+
+}  // namespace zentrik

@@ -1,0 +1,170 @@
+// levelcheck: plays every level of a level file with the game's own ball cycle and a
+// perfect bat, prints how each level plays and the difficulty curve, and can draw the
+// levels as PNG pictures and a contact sheet of all of them.
+//
+//   levelcheck [--file Zentrik.dat] [--titles levels.txt] [--rows]
+//              [--png DIR] [--sheet FILE.png]
+//
+// Exit status 1 when a record is not 60 characters or a level cannot be cleared.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/headless/headless_host.h"
+#include "host/png/png_writer.h"
+#include "level_check.h"
+#include "level_sheet.h"
+#include "platform/machine.h"
+#include "platform/system.h"
+
+namespace {
+
+using namespace zentrik;
+
+struct Options {
+  std::string file = "Zentrik.dat";
+  std::string titles;
+  std::string pngDir;
+  std::string sheet;
+  bool rows = false;
+};
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "levelcheck: %s needs a value\n", arg.c_str());
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (arg == "--file") options.file = value();
+    else if (arg == "--titles") options.titles = value();
+    else if (arg == "--png") options.pngDir = value();
+    else if (arg == "--sheet") options.sheet = value();
+    else if (arg == "--rows") options.rows = true;
+    else {
+      std::fprintf(stderr,
+                   "usage: levelcheck [--file Zentrik.dat] [--titles levels.txt] [--rows] "
+                   "[--png DIR] [--sheet FILE.png]\n");
+      std::exit(2);
+    }
+  }
+  return options;
+}
+
+// The "= title" lines of the level grids, in order.
+std::vector<std::string> ReadTitles(const std::string& path) {
+  std::vector<std::string> titles;
+  if (path.empty()) return titles;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.starts_with("=")) {
+      const auto start = line.find_first_not_of(" ", 1);
+      titles.push_back(start == std::string::npos ? "" : line.substr(start));
+    }
+  }
+  return titles;
+}
+
+std::string TitleOf(const std::vector<std::string>& titles, int level) {
+  if (level < 1 || level > static_cast<int>(titles.size())) return "";
+  return titles[level - 1];
+}
+
+int MedianOf(std::vector<int> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void PrintTable(const std::vector<LevelReport>& reports, const std::vector<std::string>& titles,
+                bool rows) {
+  int peak = 1;
+  for (const auto& r : reports) peak = std::max(peak, r.medianCycles);
+  std::printf("%-5s %-30s %4s %3s %3s %3s %3s %5s %5s %5s %3s %3s %3s %-5s %s\n", "level",
+              "title", "str", "S", "P", "H", "G", "min", "med", "max", "orb", "trp", "rel",
+              "clear", "median");
+  int previous = 0;
+  for (const auto& r : reports) {
+    int relaunches = 0;
+    for (int i = 1; i <= launchRowCount; ++i) relaunches = std::max(relaunches, r.run[i].relaunches);
+    const int bar = (r.medianCycles * 30 + peak - 1) / peak;
+    std::printf("%5d %-30.30s %4d %3d %3d %3d %3d %5d %5d %5d %3d %3d %3d %-5s %s%s\n", r.level,
+                TitleOf(titles, r.level).c_str(), r.strikes, r.stone, r.prize, r.hard, r.green,
+                r.minCycles, r.medianCycles, r.maxCycles, r.orbitLaunches, r.shuttleLaunches,
+                relaunches, r.clearable ? "yes" : "NO", std::string(bar, '#').c_str(),
+                r.medianCycles < previous ? "  (breather)" : "");
+    previous = r.medianCycles;
+    if (rows) {
+      std::printf("      by bat row:");
+      for (int row = firstLaunchRow; row <= lastLaunchRow; ++row) {
+        const ClearRun& run = r.run[row - 2];
+        std::printf(" %d:%d%s", row, run.cycles,
+                    run.relaunches > 0 ? ("+" + std::to_string(run.relaunches) + "r").c_str() : "");
+      }
+      std::printf("\n");
+    }
+  }
+}
+
+// The figures the level set is judged by.
+bool PrintSummary(const std::vector<LevelReport>& reports) {
+  bool good = true;
+  std::vector<int> first, last;
+  int greenLevels = 0, fewPrizes = 0, unclearable = 0, badLength = 0;
+  for (const auto& r : reports) {
+    if (r.level <= 10) first.push_back(r.medianCycles);
+    if (r.level >= 41 && r.level <= 50) last.push_back(r.medianCycles);
+    if (r.green > 0) ++greenLevels;
+    if (r.prize < 2) ++fewPrizes;
+    if (!r.clearable) ++unclearable;
+    if (r.record.size() != 60) ++badLength;
+  }
+  const int firstMedian = MedianOf(first), lastMedian = MedianOf(last);
+  std::printf("\nrecords: %zu, not 60 characters: %d\n", reports.size(), badLength);
+  std::printf("levels not clearable within %d ball cycles and %d relaunches: %d\n",
+              clearCycleLimit, relaunchLimit, unclearable);
+  if (!reports.empty()) {
+    std::printf("level 1: slowest launch row clears in %d ball cycles\n", reports[0].maxCycles);
+  }
+  std::printf("median ball cycles, levels 1-10: %d, levels 41-50: %d (%.2f times)\n",
+              firstMedian, lastMedian, firstMedian > 0 ? double(lastMedian) / firstMedian : 0.0);
+  std::printf("levels with green blocks: %d; levels with fewer than two prize bricks: %d\n",
+              greenLevels, fewPrizes);
+  good = unclearable == 0 && badLength == 0;
+  return good;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = ParseOptions(argc, argv);
+  const std::vector<std::string> titles = ReadTitles(options.titles);
+  HeadlessHost host;
+  MachineScope machine(host);
+  try {
+    const std::vector<std::string> records = ReadLevelRecords(options.file);
+    LevelChecker checker;
+    std::vector<LevelReport> reports;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      reports.push_back(checker.Check(static_cast<int>(i) + 1, records[i]));
+    }
+    PrintTable(reports, titles, options.rows);
+    const bool good = PrintSummary(reports);
+    if (!options.pngDir.empty() || !options.sheet.empty()) {
+      if (!WriteLevelPictures(checker, records, titles, options.pngDir, options.sheet)) return 1;
+    }
+    return good ? 0 : 1;
+  } catch (const ServiceError& error) {
+    std::fprintf(stderr, "levelcheck: %s (%s)\n", error.what(), error.Place().c_str());
+    return 1;
+  }
+}
