@@ -1,0 +1,183 @@
+// The bat, the keys and the pace of a turn: the launch phase with its range and its
+// hundred moves, the bat's range in play, the long bat at the top, the pauses of the
+// pixel steps and the fast pace after 1000 steps.
+#include "play/bat.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "fixtures/screen_checks.h"
+#include "platform/system.h"
+#include "platform/tone.h"
+#include "play/play_test_support.h"
+#include "play/prizes.h"
+
+namespace zentrik {
+namespace {
+
+class BatTest : public testing::PlayTest {
+ protected:
+  // A key every 50 ms from `from` for `count` keys: held down, as the keyboard repeats.
+  void HoldKey(double from, int count, std::string_view key) {
+    for (int k = 0; k < count; ++k) host.AddKey(from + 0.05 * k, key);
+  }
+  static int Pauses() { return TonesOf(30000, ToneSteps(0.3)); }
+};
+
+struct LaunchCase {
+  const char* what;
+  std::string_view key;
+  int batRow;  // where the bat stops
+};
+
+TEST_F(BatTest, LaunchPhaseCarriesBallOneWithTheBatWithinRows3To11) {
+  const LaunchCase cases[] = {
+      {"holding Up", keyUp, 3},
+      {"holding Down", keyDown, 11},
+  };
+  for (const LaunchCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double start = host.NowSeconds();
+    turn = TurnState{};
+    HoldKey(start, 40, c.key);
+    host.AddKey(start + 3.0, keySpace);
+    EXPECT_EQ(RunLaunchPhase(game, turn), TurnOutcome::Continue);
+    EXPECT_EQ(turn.batRow, c.batRow);
+    EXPECT_EQ(turn.batY, 185 - 16 * c.batRow);
+    EXPECT_EQ(turn.ballRow[1], c.batRow - 1);
+    EXPECT_EQ(turn.ballY[1], 185 - 16 * (c.batRow - 1));
+    EXPECT_EQ(turn.ballRow[2], 6);  // only ball 1 moves with the bat
+    EXPECT_TRUE(checks::ShowsPicture(297, turn.batY, fieldSprites, batSegmentSprite));
+    EXPECT_TRUE(checks::ShowsPicture(297, turn.batY + 16, fieldSprites, batSegmentSprite));
+    EXPECT_TRUE(checks::ShowsPicture(turn.ballX[1], turn.ballY[1], fieldSprites, ballSprite));
+    while (!ReadKey().empty()) {
+    }
+  }
+}
+
+TEST_F(BatTest, LaunchPhaseEndsAfterAHundredMovesWithoutSpace) {
+  EXPECT_EQ(RunLaunchPhase(game, turn), TurnOutcome::Continue);
+  // Eight palette settings a move, each waiting for the next frame of 1/70 s.
+  EXPECT_NEAR(host.NowSeconds(), 100 * 8 / 70.0, 1 / 70.0);
+  EXPECT_EQ(turn.batRow, 7);
+  EXPECT_EQ(turn.ballRow[1], 6);
+}
+
+struct LaunchKeyCase {
+  const char* what;
+  std::string_view key;
+  TurnOutcome outcome;
+};
+
+TEST_F(BatTest, LaunchPhaseKeys) {
+  const LaunchKeyCase cases[] = {
+      {"Space launches at once", keySpace, TurnOutcome::Continue},
+      {"S gives up", "S", TurnOutcome::GiveUp},
+      {"s gives up", "s", TurnOutcome::GiveUp},
+      {"G ends the game", "G", TurnOutcome::GameOver},
+      {"g ends the game", "g", TurnOutcome::GameOver},
+  };
+  for (const LaunchKeyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double start = host.NowSeconds();
+    host.AddKey(start, c.key);
+    EXPECT_EQ(RunLaunchPhase(game, turn), c.outcome);
+    EXPECT_LT(host.NowSeconds() - start, 0.01);
+  }
+}
+
+struct RangeCase {
+  const char* what;
+  int batLength, batRow;
+  std::string_view key;
+  int presses;
+  int batRowAfter;
+};
+
+TEST_F(BatTest, BatRangeInPlay) {
+  const RangeCase cases[] = {
+      {"two segments rise to lowest row 3", 2, 7, keyUp, 10, 3},
+      {"three segments rise to lowest row 4", 3, 7, keyUp, 10, 4},
+      {"two segments fall to row 11", 2, 7, keyDown, 10, 11},
+      {"three segments fall to row 11", 3, 5, keyDown, 10, 11},
+      {"one row per key", 2, 7, keyUp, 2, 5},
+  };
+  for (const RangeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearPage();
+    turn = TurnState{};
+    turn.ballActive = {0, 0, 0, 0};
+    turn.batLength = c.batLength;
+    turn.batRow = c.batRow;
+    turn.batY = 185 - 16 * c.batRow;
+    for (int k = 0; k < c.presses; ++k) PushKey(c.key);
+    EXPECT_EQ(RunPixelSteps(game, turn), TurnOutcome::Continue);
+    EXPECT_EQ(turn.batRow, c.batRowAfter);
+    EXPECT_EQ(turn.batY, 185 - 16 * c.batRowAfter);
+    for (int row = 2; row <= 11; ++row) {
+      const bool covered = row <= c.batRowAfter && row > c.batRowAfter - c.batLength;
+      EXPECT_EQ(checks::ShowsPicture(297, 185 - 16 * row, fieldSprites, batSegmentSprite), covered)
+          << "row " << row;
+    }
+  }
+}
+
+TEST_F(BatTest, LongBatTakenAtTheTopIsMovedDownARow) {
+  turn.ballActive = {0, 0, 0, 0};
+  turn.batRow = 3;
+  turn.batY = 185 - 16 * 3;
+  turn.coinCount = 1;
+  PushKey(keySpace);
+  RunPixelSteps(game, turn);
+  EXPECT_EQ(turn.batLength, 3);
+  EXPECT_EQ(turn.batRow, 4);
+  EXPECT_EQ(turn.batY, 185 - 16 * 4);
+  for (int row = 2; row <= 4; ++row) {
+    EXPECT_TRUE(checks::ShowsPicture(297, 185 - 16 * row, fieldSprites, batSegmentSprite));
+  }
+}
+
+TEST_F(BatTest, PixelStepKeys) {
+  PushKey("s");
+  EXPECT_EQ(RunPixelSteps(game, turn), TurnOutcome::GiveUp);
+  PushKey("G");
+  EXPECT_EQ(RunPixelSteps(game, turn), TurnOutcome::GameOver);
+  EXPECT_EQ(turn.stepCount, 0);  // the key ends the step before anything moves
+}
+
+TEST_F(BatTest, PixelStepsMoveAndDrawTheBallsAndTheCoin) {
+  PlaceBall(1, 9, 7, -1, +1);
+  turn.ballActive[2] = 0;
+  turn.ballActive[3] = 0;
+  ReleaseCoin(turn, 5, 5);
+  RunPixelSteps(game, turn);
+  EXPECT_EQ(turn.ballX[1], 16 * 8 + 25);
+  EXPECT_EQ(turn.ballY[1], 185 - 16 * 6);
+  EXPECT_EQ(turn.coinX, 16 * 6 + 24);
+  // The last drawing is one pixel short of the next cell.
+  EXPECT_TRUE(checks::ShowsPicture(turn.ballX[1] + 1, turn.ballY[1] - 1, fieldSprites, ballSprite));
+  EXPECT_TRUE(checks::ShowsPicture(turn.coinX - 1, turn.coinY, fieldSprites, coinSprite));
+}
+
+// Sixteen pauses of 0.3 clock ticks a cycle, one tone length apart; from step 1000 of
+// the turn on only the even steps pause.
+TEST_F(BatTest, PaceDoublesAfterAThousandSteps) {
+  turn.ballActive = {0, 0, 0, 0};
+  RunPixelSteps(game, turn);
+  EXPECT_EQ(Pauses(), 16);
+  const double start = host.NowSeconds();  // the queue is full from here on
+  RunPixelSteps(game, turn);
+  EXPECT_EQ(Pauses(), 32);
+  EXPECT_NEAR(host.NowSeconds() - start, 16 * StepOffsetNs(10) * 1e-9, 1e-6);
+  turn.stepCount = 990;
+  RunPixelSteps(game, turn);  // steps 991..1006: the fast pace begins at step 1000 (i = 10)
+  EXPECT_EQ(turn.fastPace, 1);
+  EXPECT_EQ(Pauses(), 32 + 9 + 4);
+  RunPixelSteps(game, turn);
+  EXPECT_EQ(Pauses(), 32 + 13 + 8);
+  EXPECT_EQ(turn.stepCount, 1022);
+}
+
+}  // namespace
+}  // namespace zentrik
