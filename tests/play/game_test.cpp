@@ -172,5 +172,35 @@ TEST_F(GameTest, EarlyGameOverEndsTheGameForEveryone) {
       << hall;
 }
 
+
+// One player on the two-level fixture file, with the sound on. Keys at fixed moments:
+// the announcement cut short, the bat moved up twice and the ball launched; then the
+// bat pushed about (the ball is lost now and then), a Space with no coins, a give-up
+// and at last "G"; two keys end the game-over screen. The run fixes the final score, the
+// number of tones played and the hall-of-fame file.
+TEST_F(GameTest, ScriptedGameFromStartToTheHallOfFame) {
+  LevelDir dir;
+  names[1] = "PLAY";
+  host.SetTimeLimit(400);
+  host.AddKey(1.0, "x");
+  host.AddKey(2.0, keyUp);
+  host.AddKey(2.2, keyUp);
+  host.AddKey(2.6, keySpace);
+  for (double t = 4.0; t < 60.0; t += 1.3) host.AddKey(t, keyDown);
+  for (double t = 4.6; t < 60.0; t += 2.1) host.AddKey(t, keyUp);
+  host.AddKey(30.0, keySpace);
+  host.AddKey(70.0, "S");
+  host.AddKey(150.0, "G");
+  host.AddKey(170.0, "x");
+  host.AddKey(190.0, "x");
+  PlayGame(fieldSprites, prizeSprites, blankSprites, 1, names, scores, 1);
+  EXPECT_EQ(scores[1], 25);
+  EXPECT_EQ(ToneLog().size(), 9741u);
+  EXPECT_EQ(TonesOf(100, 1), 5);  // five lost turns: four lost balls and the give-up
+  std::string hall = "\"PLAY\",25\r\n";
+  for (int i = 2; i <= 20; ++i) hall += "\"\",0\r\n";
+  EXPECT_EQ(FileText(dir.Path() / "Zentrik.his"), hall);
+}
+
 }  // namespace
 }  // namespace zentrik
