@@ -23,6 +23,43 @@ TEST(ToneStepsTest, DurationsOfTheGame) {
   for (const Case& c : cases) EXPECT_EQ(ToneSteps(c.ticks), c.steps) << c.ticks;
 }
 
+// The waiting rule as a decision: the tones not yet ended (start step, steps) and the
+// time of the call, in steps of a grid starting at 0, give the release step.
+TEST(ToneReleaseTest, WaitingRule) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> tones;
+    double nowSteps;
+    double releaseSteps;
+  };
+  const Case cases[] = {
+      {"silence", {}, 3.5, 3.5},
+      {"one tone waits", {{4, 10}}, 3.5, 3.5},
+      {"a tone sounds with ten steps", {{0, 10}}, 0.5, 9},
+      {"a tone sounds with one step left", {{0, 10}}, 9.5, 9.5},
+      {"one sounds, one waits", {{0, 10}, {10, 10}}, 3, 9},
+      {"two wait", {{1, 16}, {17, 16}}, 0.5, 16},
+      {"one sounds, two wait", {{0, 10}, {10, 10}, {20, 3}}, 5, 19},
+      {"a one-step tone sounds, one waits", {{0, 1}, {1, 10}}, 0.2, 0.2},
+  };
+  for (const Case& c : cases) {
+    std::vector<ToneRecord> pending;
+    for (auto [start, steps] : c.tones) {
+      ToneRecord tone;
+      tone.startStep = start;
+      tone.steps = steps;
+      tone.startNs = StepOffsetNs(start);
+      tone.endNs = StepOffsetNs(start + steps);
+      pending.push_back(tone);
+    }
+    const auto nowNs = static_cast<std::int64_t>(c.nowSteps * static_cast<double>(stepNs));
+    const auto expectedNs = c.releaseSteps == c.nowSteps
+                                ? nowNs
+                                : StepOffsetNs(static_cast<std::int64_t>(c.releaseSteps));
+    EXPECT_EQ(ToneReleaseNs(pending, nowNs, 0), expectedNs) << c.what;
+  }
+}
+
 class ToneTest : public ::testing::Test {
  protected:
   ToneTest() { host.SetTimeLimit(60); }
