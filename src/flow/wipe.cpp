@@ -43,25 +43,6 @@ void CopyWipeStrips(const WipeStages& wipeStage, StripImage& stripImage) {
   }
 }
 
-// Code page 866 text as UTF-8, for the terminal the game was started from.
-std::string Utf8FromCp866(std::string_view text) {
-  std::string out;
-  for (const char byte : text) {
-    const char32_t cp = CodePointFromCp866(static_cast<std::uint8_t>(byte));
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 void ColumnWipe() {

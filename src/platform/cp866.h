@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace zentrik {
@@ -42,6 +43,26 @@ constexpr int Cp866FromCodePoint(char32_t codePoint) {
 // The code point of a code page 866 byte (bytes below 128 are taken as ASCII).
 constexpr char32_t CodePointFromCp866(std::uint8_t byte) {
   return byte < 0x80 ? char32_t{byte} : cp866Upper[byte - 0x80];
+}
+
+// Code page 866 text as UTF-8, for terminals and files outside the game's screen.
+inline std::string Utf8FromCp866(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (const char byte : text) {
+    const char32_t cp = CodePointFromCp866(static_cast<std::uint8_t>(byte));
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
 }
 
 namespace cp866_detail {

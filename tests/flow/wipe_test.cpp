@@ -130,24 +130,6 @@ std::string Text80Row(int row) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
-std::string Utf8(std::string_view cp866) {
-  std::string out;
-  for (const char byte : cp866) {
-    const char32_t cp = CodePointFromCp866(static_cast<std::uint8_t>(byte));
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return out;
-}
-
 TEST(ExitScreen, LeavesThreeGreyLinesInTextModeAndOnTheTerminal) {
   RecordingHost host;
   MachineScope machine(host);
@@ -169,7 +151,7 @@ TEST(ExitScreen, LeavesThreeGreyLinesInTextModeAndOnTheTerminal) {
   std::ostringstream expectedTerminal;
   for (int row = 1; row <= 3; ++row) {
     EXPECT_FALSE(Text80Row(row).empty()) << "row " << row;
-    expectedTerminal << Utf8(Text80Row(row)) << '\n';
+    expectedTerminal << Utf8FromCp866(Text80Row(row)) << '\n';
   }
   EXPECT_EQ(terminal, expectedTerminal.str());
   EXPECT_NE(terminal.find("Спасибо"), std::string::npos) << "Russian, as UTF-8";
