@@ -92,7 +92,9 @@ bool NextStroke(std::string_view text, std::size_t& at, Move& move) {
   int count = 1;
   if (at < text.size() && IsDigit(text[at])) {
     count = 0;
-    for (; at < text.size() && IsDigit(text[at]); ++at) {
+    // Blanks are ignored everywhere, between the digits of a count too.
+    for (; at < text.size() && (IsDigit(text[at]) || text[at] == ' '); ++at) {
+      if (text[at] == ' ') continue;
       count = std::min(count * 10 + (text[at] - '0'), 1 << 20);  // far enough off any screen
     }
   }
