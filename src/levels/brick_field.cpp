@@ -36,11 +36,6 @@ struct CellPair {
 double CellX(int column) { return 24 + 16 * column; }
 double CellY(int row) { return 185 - 16 * row; }
 
-void PrintAt(int row, int column, std::string_view text) {
-  SetCursor(row, column);
-  PrintText(text, lineEnd);
-}
-
 // Whose turn it is and at which level, written into the empty message box. The player's
 // row reads "Игрок", the number and the name joined to it by a hyphen.
 void AnnounceTurn(int p, std::string_view name, int level) {

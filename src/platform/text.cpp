@@ -169,6 +169,11 @@ void SetCursor(int row, int column, std::source_location where) {
 
 void PrintText(std::string_view text, bool endLine) { WriteItem(text, endLine); }
 
+void PrintAt(int row, int column, std::string_view text, std::source_location where) {
+  SetCursor(row, column, where);
+  PrintText(text, lineEnd);
+}
+
 void PrintNumber(double value, bool endLine) { WriteItem(PrintForm(value), endLine); }
 
 void PrintFormatted(std::string_view hashTemplate, double value, bool endLine) {

@@ -13,6 +13,9 @@ inline constexpr bool sameLine = false;
 
 void SetCursor(int row, int column, std::source_location where = std::source_location::current());
 void PrintText(std::string_view text, bool endLine);
+// SetCursor, then PrintText with line end: how the game writes most of its screen texts.
+void PrintAt(int row, int column, std::string_view text,
+             std::source_location where = std::source_location::current());
 void PrintNumber(double value, bool endLine);
 // "#"-templates: the value rounded, right-aligned in as many cells as the template has
 // "#"; a value too wide is written in full after a "%".

@@ -20,11 +20,6 @@ std::string FrameRow(std::string_view left, std::string_view fill, std::string_v
   return row;
 }
 
-void PrintAt(int row, int column, std::string_view text) {
-  SetCursor(row, column);
-  PrintText(text, lineEnd);
-}
-
 // The frame: a heading box (rows 1..8), the key list (8..18) and the closing line (18..20).
 void DrawHelpFrame() {
   SetColour(13);

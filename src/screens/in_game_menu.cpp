@@ -26,11 +26,6 @@ std::string Repeat(std::string_view piece, int count) {
   return out;
 }
 
-void PrintAt(int row, int column, std::string_view text) {
-  SetCursor(row, column);
-  PrintText(text, lineEnd);
-}
-
 void FillRows(int colour, int firstRow, int lastRow, int column, std::string_view line) {
   SetColour(colour);
   for (int row = firstRow; row <= lastRow; ++row) PrintAt(row, column, line);

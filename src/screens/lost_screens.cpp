@@ -20,11 +20,6 @@ inline constexpr int areaRight = 320;
 inline constexpr int areaBottom = 9;
 inline constexpr int areaTop = 168;
 
-void PrintAt(int row, int column, std::string_view text) {
-  SetCursor(row, column);
-  PrintText(text, lineEnd);
-}
-
 // Two black lines sweep the play area, one rightwards from its left edge and one
 // leftwards from just past its right edge, two pixels a step each.
 void SweepPlayArea() {

@@ -48,11 +48,6 @@ static_assert([] {
   return true;
 }());
 
-void PrintAt(int row, int column, std::string_view text) {
-  SetCursor(row, column);
-  PrintText(text, lineEnd);
-}
-
 // Frames 4 to 12: the outer rows 12 and 15 show `outer`, the middle rows 13 and 14 `middle`.
 void WriteRipple(int outer, int middle) {
   PrintAt(12, boxColumn, ripple[outer]);
