@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <vector>
 
 #include "fixtures/screen_checks.h"
 #include "platform/system.h"
@@ -84,6 +85,80 @@ TEST_F(BatTest, LaunchPhaseKeys) {
     host.AddKey(start, c.key);
     EXPECT_EQ(RunLaunchPhase(game, turn), c.outcome);
     EXPECT_LT(host.NowSeconds() - start, 0.01);
+  }
+}
+
+struct TypedAheadCase {
+  const char* what;
+  std::vector<std::string_view> keys;  // typed at once, before the first move
+};
+
+// The first key of a move is taken and the rest typed with it are dropped, a Space or a
+// second Up among them; the ball leaves only with the Space typed a second later.
+TEST_F(BatTest, LaunchMoveDropsTheKeysTypedAheadOfIt) {
+  const TypedAheadCase cases[] = {
+      {"three Up keys", {keyUp, keyUp, keyUp}},
+      {"Up, then Down", {keyUp, keyDown}},
+      {"Up, then Space", {keyUp, keySpace}},
+  };
+  for (const TypedAheadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double start = host.NowSeconds();
+    turn = TurnState{};
+    for (std::string_view key : c.keys) host.AddKey(start, key);
+    host.AddKey(start + 1.0, keySpace);
+    EXPECT_EQ(RunLaunchPhase(game, turn), TurnOutcome::Continue);
+    EXPECT_GE(host.NowSeconds(), start + 1.0);
+    EXPECT_EQ(turn.batRow, 6);
+    EXPECT_EQ(turn.ballRow[1], 5);
+  }
+}
+
+struct MenuCase {
+  const char* what;
+  bool inPlay;  // the pixel steps of a ball cycle, else the launch phase
+  int choice;
+  TurnOutcome outcome;
+};
+
+// Esc opens the in-game menu on its first item; Down and Enter choose. Going back to the
+// game carries on with the phase: the launch phase takes the next Up and waits for Space,
+// the pixel steps make all sixteen steps. The play screen on page 0 is shown again.
+TEST_F(BatTest, InGameMenuInBothPhases) {
+  const MenuCase cases[] = {
+      {"launch phase, back to the game", false, 1, TurnOutcome::Continue},
+      {"launch phase, give up", false, 2, TurnOutcome::GiveUp},
+      {"launch phase, game over", false, 3, TurnOutcome::GameOver},
+      {"pixel steps, back to the game", true, 1, TurnOutcome::Continue},
+      {"pixel steps, give up", true, 2, TurnOutcome::GiveUp},
+      {"pixel steps, game over", true, 3, TurnOutcome::GameOver},
+  };
+  for (const MenuCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double start = host.NowSeconds();
+    turn = TurnState{};
+    const testing::Shot before = testing::TakeShot();
+    host.AddKey(start, keyEsc);
+    for (int k = 1; k < c.choice; ++k) host.AddKey(start + 0.5, keyDown);
+    host.AddKey(start + 0.6, keyEnter);
+    if (!c.inPlay && c.choice == 1) {
+      host.AddKey(start + 1.0, keyUp);
+      host.AddKey(start + 1.5, keySpace);
+    }
+    const TurnOutcome outcome = c.inPlay ? RunPixelSteps(game, turn) : RunLaunchPhase(game, turn);
+    EXPECT_EQ(outcome, c.outcome);
+    EXPECT_GT(host.NowSeconds(), start + 0.6);  // the menu was open until Enter
+    EXPECT_EQ(ActivePage(), 0);
+    EXPECT_EQ(VisiblePage(), 0);
+    if (c.outcome != TurnOutcome::Continue) {
+      EXPECT_EQ(testing::TakeShot(), before);  // nothing drawn after the menu
+    } else if (c.inPlay) {
+      EXPECT_EQ(turn.stepCount, 16);
+      EXPECT_EQ(turn.ballX[1], 281 - 16);
+    } else {
+      EXPECT_EQ(turn.batRow, 6);
+      EXPECT_GE(host.NowSeconds(), start + 1.5);
+    }
   }
 }
 

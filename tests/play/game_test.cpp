@@ -14,6 +14,7 @@
 #include "fixtures/screen_checks.h"
 #include "platform/system.h"
 #include "platform/tone.h"
+#include "play/play_screen.h"
 #include "play/play_test_support.h"
 
 namespace zentrik {
@@ -172,6 +173,130 @@ TEST_F(GameTest, EarlyGameOverEndsTheGameForEveryone) {
       << hall;
 }
 
+
+// Two players on the fixture file, with the sound on: ANNA opens the in-game menu in her
+// launch phase or in play and chooses an item. A look five seconds in tells the turn
+// still on (the top left brick of level 1 stands), lost (the sweep is wiping it) and the
+// game over (the play area is grey). After a give-up BORIS plays level 1, gives up in
+// turn, and ANNA comes back with a life less on level 2, loaded afresh. One warble a
+// lost turn.
+struct MenuOutcomeCase {
+  const char* what;
+  bool inPlay;
+  int choice;
+};
+
+TEST_F(GameTest, InGameMenuChoicesDecideTheTurnAndTheGame) {
+  const MenuOutcomeCase cases[] = {
+      {"launch phase, back to the game", false, 1}, {"launch phase, give up", false, 2},
+      {"launch phase, game over", false, 3},        {"in play, back to the game", true, 1},
+      {"in play, give up", true, 2},                {"in play, game over", true, 3},
+  };
+  host.SetTimeLimit(1000);
+  names = {"", "ANNA", "BORIS"};
+  for (const MenuOutcomeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    LevelDir dir;
+    scores = {0, 30, 20};
+    const double s = host.NowSeconds();
+    const int warbles = TonesOf(100, 1);
+    host.AddKey(s + 1.0, "x");  // ANNA's announcement
+    if (c.inPlay) host.AddKey(s + 1.5, keySpace);
+    host.AddKey(s + 2.0, keyEsc);
+    for (int k = 1; k < c.choice; ++k) host.AddKey(s + 2.5, keyDown);
+    host.AddKey(s + 2.6, keyEnter);
+    testing::Shot fiveIn, borisTurn, annaBack;
+    watch.LookAt(s + 5.0, [&] { fiveIn = testing::TakeShot(); });
+    double gameOver = s + 5.5;
+    if (c.choice == 2) {
+      watch.LookAt(s + 7.5, [&] { borisTurn = testing::TakeShot(); });
+      host.AddKey(s + 8.0, "x");
+      host.AddKey(s + 9.0, "S");
+      watch.LookAt(s + 13.5, [&] { annaBack = testing::TakeShot(); });
+      host.AddKey(s + 14.0, "x");
+      gameOver = s + 15.0;
+    }
+    if (c.choice != 3) host.AddKey(gameOver, "G");
+    host.AddKey(gameOver + 20.0, "x");  // the game-over screen
+    host.AddKey(gameOver + 40.0, "x");  // the hall of fame
+    PlayGame(fieldSprites, prizeSprites, blankSprites, 2, names, scores, 1);
+
+    EXPECT_EQ(TonesOf(100, 1) - warbles, c.choice == 2 ? 2 : 0);
+    if (c.choice == 1) {
+      EXPECT_TRUE(testing::ShotShowsPicture(fiveIn, 56, 153, fieldSprites, stoneBrickSprite));
+    } else if (c.choice == 2) {  // the sweep's left line has passed, its right one not yet
+      EXPECT_FALSE(testing::ShotShowsPicture(fiveIn, 56, 153, fieldSprites, stoneBrickSprite));
+      for (int y = 153; y <= 168; ++y) EXPECT_EQ(testing::ShotAttr(fiveIn, 56, y), 0);
+    } else {
+      EXPECT_EQ(testing::ShotAttr(fiveIn, 60, 160), 8);
+    }
+    if (c.choice == 3) {
+      EXPECT_EQ(scores, (PlayerNumbers{0, 30, 20}));
+      EXPECT_NE(FileText(dir.Path() / "Zentrik.his").find("\"ANNA\",30\r\n\"BORIS\",20\r\n"),
+                std::string::npos);
+    }
+    if (c.choice == 2) {
+      EXPECT_TRUE(testing::ShotShowsText(borisTurn, 14, 19, " 2 -BORIS", 12));  // announced
+      EXPECT_TRUE(testing::ShotShowsText(borisTurn, 15, 22, " 1 ", 10));
+      EXPECT_TRUE(testing::ShotShowsText(borisTurn, 2, 37, " 10 ", 12));
+      EXPECT_TRUE(testing::ShotShowsText(annaBack, 14, 19, " 1 -ANNA", 12));
+      EXPECT_TRUE(testing::ShotShowsText(annaBack, 15, 22, " 2 ", 10));
+      EXPECT_TRUE(testing::ShotShowsText(annaBack, 2, 37, " 9 ", 12));
+      // Level 2 afresh: its top row starts with an empty cell and a cyan brick.
+      EXPECT_TRUE(testing::ShotShowsPicture(annaBack, 56, 153, blankSprites, blankSprite));
+      EXPECT_TRUE(testing::ShotShowsPicture(annaBack, 72, 153, fieldSprites, cyanBrickSprite));
+    }
+  }
+}
+
+// The bat moved up two rows carries ball 1 to row 4; balls 2 and 3 leave with it from
+// there, so in the first ball cycle the open side below it stays empty.
+TEST_F(GameTest, LaunchedBallsAllLeaveFromBallOnesPlace) {
+  LevelDir dir;
+  host.SetTimeLimit(200);
+  host.AddKey(1.0, "x");
+  host.AddKey(2.0, keyUp);
+  host.AddKey(2.2, keyUp);
+  host.AddKey(2.6, keySpace);
+  testing::Shot firstCycle;  // the Space is taken by 2.72 s, a cycle lasts 0.27 s
+  watch.LookAt(2.85, [&] { firstCycle = testing::TakeShot(); });
+  host.AddKey(4.0, "G");
+  host.AddKey(10.0, "x");
+  host.AddKey(20.0, "x");
+  PlayGame(fieldSprites, prizeSprites, blankSprites, 1, names, scores, 0);
+  int below = 0;
+  int above = 0;
+  for (int x = 250; x <= 295; ++x) {
+    for (int y = 9; y <= 168; ++y) {
+      if (testing::ShotAttr(firstCycle, x, y) != 0) ++(y <= 112 ? below : above);
+    }
+  }
+  EXPECT_EQ(below, 0);
+  EXPECT_GT(above, 0);
+}
+
+// The wipe of the bat column comes first, before the message and its sweep of the play
+// area: at the first pause the rectangle (296, 9)-(320, 168) is black and its
+// surroundings are as they were.
+TEST_F(GameTest, LostTurnWipesTheBatColumnAndTheBarrierFirst) {
+  FillBox(270, 1, 320, 200, 7);
+  DrawBarrier();
+  for (int row = 5; row <= 7; ++row) {
+    PutImage(297, 185 - 16 * row, fieldSprites, batSegmentSprite, Replace);
+  }
+  game.playerLives[1] = 3;
+  testing::Shot atFirstPause;
+  watch.LookNext([&] { atFirstPause = testing::TakeShot(); });
+  TurnLost(game);
+  ASSERT_FALSE(atFirstPause.empty());
+  for (int x = 294; x <= 320; ++x) {
+    for (int y = 7; y <= 170; ++y) {
+      const bool inside = x >= 296 && y >= 9 && y <= 168;
+      EXPECT_EQ(testing::ShotAttr(atFirstPause, x, y), inside ? 0 : 7) << x << ", " << y;
+    }
+  }
+  EXPECT_EQ(game.playerLives[1], 2);
+}
 
 // One player on the two-level fixture file, with the sound on. Keys at fixed moments:
 // the announcement cut short, the bat moved up twice and the ball launched; then the
