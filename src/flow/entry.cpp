@@ -4,7 +4,7 @@
 
 #include "flow/intro.h"
 #include "flow/sprites.h"
-#include "platform/system.h"
+#include "platform/error_report.h"
 
 namespace zentrik {
 

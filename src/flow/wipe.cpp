@@ -8,7 +8,7 @@
 
 #include "platform/cp866.h"
 #include "platform/display.h"
-#include "platform/system.h"
+#include "platform/errors.h"
 #include "platform/text.h"
 
 namespace zentrik {

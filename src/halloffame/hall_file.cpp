@@ -1,6 +1,6 @@
 #include "halloffame/hall_file.h"
 
-#include "platform/system.h"
+#include "platform/files.h"
 
 namespace zentrik {
 namespace {

@@ -3,9 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/display.h"
-#include "platform/system.h"
 #include "platform/cp866.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/system.h"
 #include "platform/text.h"
 #include "platform/tone.h"
 #include "screens/message_box.h"

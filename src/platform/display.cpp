@@ -5,9 +5,9 @@
 #include <mutex>
 
 #include "platform/display_state.h"
+#include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/numbers.h"
-#include "platform/system.h"
 
 namespace zentrik {
 namespace display_detail {

@@ -1,7 +1,7 @@
 // Reading a field of a text file: text fields and number fields.
 #include <cstdlib>
 
-#include "platform/files.h"
+#include "platform/fields.h"
 
 namespace zentrik {
 namespace {

@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/errors.h"
+#include "platform/fields.h"
 #include "platform/files.h"
-#include "platform/system.h"
+#include "platform/machine.h"
 #include "platform/text.h"
 
 namespace zentrik {

@@ -1,42 +1,26 @@
 #pragma once
-// The insides of the text file channel: the field reader (pure, so it can be tested and
-// fuzzed on bytes alone) and the hooks the tests use.
-#include <cstddef>
+// The text file channel (file number 1): opening, reading fields, writing records.
+#include <source_location>
 #include <string>
 #include <string_view>
 
 namespace zentrik {
 
-// Reads fields from the bytes of a text file. Byte 0 is ignored wherever it occurs, so
-// it is taken out when the reader is made.
-class FieldReader {
- public:
-  explicit FieldReader(std::string_view bytes = {});
-  // Nothing more can be read: the end, or the byte 26 that ends a text file.
-  bool AtEnd() const;
-  // False, with nothing consumed, when nothing is left to read.
-  bool ReadText(std::string& text);
-  bool ReadNumber(double& number);
-
- private:
-  int Peek() const;
-  void SkipBlanks();
-  // Consumes a comma, or a line end (13 and the 10 after it) if one is next.
-  bool ConsumeSeparator();
-
-  std::string bytes_;
-  std::size_t position_ = 0;
-};
-
-// The value of a number field's text: an optional sign, digits, an optional decimal
-// point and more digits; anything after that is ignored, and no digits read as 0.
-double NumberFromText(std::string_view text);
+// A file opened ForInput that is missing from the current directory is looked for in
+// this directory (the executable's, set by the host at start); empty means none.
+void SetProgramDirectory(std::string directory);
+enum FileMode { ForInput, ForOutput, ForAppend };
+void OpenTextFile(std::string_view name, FileMode mode,
+                  std::source_location where = std::source_location::current());
+void CloseAllFiles(std::source_location where = std::source_location::current());
+bool AtEndOfFile(std::source_location where = std::source_location::current());
+std::string ReadTextField(std::source_location where = std::source_location::current());
+double ReadNumberField(std::source_location where = std::source_location::current());
+void WriteRecord(std::string_view text, double number,
+                 std::source_location where = std::source_location::current());
 
 // For tests: the file channel's writes fail with errno `error` once `bytes` more bytes
 // have been written (a full disk half-way through a file). Negative bytes: never.
 void InjectWriteFailure(long bytes, int error);
-
-// Closes the channel without a trace; called when a machine is installed.
-void ResetFiles();
 
 }  // namespace zentrik

@@ -1,6 +1,6 @@
 #include "platform/machine.h"
 
-#include "platform/system.h"
+#include "platform/errors.h"
 
 namespace zentrik {
 namespace {
@@ -12,6 +12,7 @@ void InstallMachine(Host& host) {
   ResetDisplay();
   ResetTone();
   ResetSystem();
+  ResetFiles();
 }
 
 void RemoveMachine() { currentHost = nullptr; }

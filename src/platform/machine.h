@@ -27,5 +27,6 @@ class MachineScope {
 void ResetDisplay();
 void ResetTone();
 void ResetSystem();
+void ResetFiles();
 
 }  // namespace zentrik

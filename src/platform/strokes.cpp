@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/display_state.h"
-#include "platform/system.h"
+#include "platform/errors.h"
 
 namespace zentrik {
 

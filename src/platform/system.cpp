@@ -1,16 +1,13 @@
-// Keys, random numbers and the errors that stop the program.
+// Keys of the type-ahead buffer and random numbers.
 #include "platform/system.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <mutex>
 
 #include "platform/display.h"
-#include "platform/files.h"
 #include "platform/machine.h"
-#include "platform/text.h"
 #include "platform/tone.h"
 
 namespace zentrik {
@@ -44,17 +41,6 @@ std::uint32_t randomState = 327680;
 
 std::uint64_t ActivitySignature() {
   return DisplayChangeCount() + ToneRequestCount() + randomDraws.load() + keysRead;
-}
-
-// "void zentrik::PrepareLevel(BrickField&, int)" -> "PrepareLevel".
-std::string_view BareProcedureName(std::string_view function) {
-  const std::size_t open = function.find_first_of("(<");
-  if (open != std::string_view::npos) function = function.substr(0, open);
-  const std::size_t blank = function.rfind(' ');
-  if (blank != std::string_view::npos) function = function.substr(blank + 1);
-  const std::size_t scope = function.rfind("::");
-  if (scope != std::string_view::npos) function = function.substr(scope + 2);
-  return function;
 }
 
 }  // namespace
@@ -107,38 +93,6 @@ float NextRandom() {
   return static_cast<float>(randomState) / static_cast<float>(1u << 24);
 }
 
-// --- Errors -----------------------------------------------------------------------------
-
-ServiceError::ServiceError(std::string name, std::string place)
-    : name_(std::move(name)), place_(std::move(place)) {}
-
-void RaiseServiceError(std::string_view name, std::string_view service,
-                       std::source_location where) {
-  std::string place(service);
-  const std::string_view caller = BareProcedureName(where.function_name());
-  if (!caller.empty() && caller != service) {
-    place += " called by ";
-    place += caller;
-  }
-  throw ServiceError(std::string(name), std::move(place));
-}
-
-void ReportServiceError(const ServiceError& error) {
-  const std::string line = error.Name() + " in " + error.Place();
-  const std::string_view prompt = "Hit any key to return to system";
-  std::fprintf(stderr, "%s\n%.*s\n", line.c_str(), static_cast<int>(prompt.size()),
-               prompt.data());
-  if (!MachineInstalled()) return;
-  try {
-    PrintText(line, lineEnd);
-    PrintText(prompt, lineEnd);
-    while (ReadKey().empty()) {
-    }
-  } catch (const QuitRequest&) {
-    // The window was closed while the report waited: nothing more to wait for.
-  }
-}
-
 void ResetSystem() {
   {
     std::lock_guard lock(keyboard.mutex);
@@ -150,7 +104,6 @@ void ResetSystem() {
   keysRead = 0;
   activityAtLastEmptyRead = 0;
   hadEmptyRead = false;
-  ResetFiles();
 }
 
 }  // namespace zentrik

@@ -7,8 +7,8 @@
 #include <mutex>
 
 #include "platform/display_state.h"
+#include "platform/errors.h"
 #include "platform/numbers.h"
-#include "platform/system.h"
 
 namespace zentrik {
 

@@ -6,9 +6,9 @@
 #include <limits>
 #include <mutex>
 
+#include "platform/errors.h"
 #include "platform/host.h"
 #include "platform/machine.h"
-#include "platform/system.h"
 
 namespace zentrik {
 namespace {

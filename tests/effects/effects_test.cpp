@@ -9,6 +9,7 @@
 
 #include "host/headless/headless_host.h"
 #include "platform/display.h"
+#include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/numbers.h"
 #include "platform/system.h"

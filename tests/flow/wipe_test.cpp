@@ -9,8 +9,8 @@
 
 #include "platform/cp866.h"
 #include "platform/display.h"
+#include "platform/errors.h"
 #include "platform/machine.h"
-#include "platform/system.h"
 #include "platform/text.h"
 #include "screens/screen_test_support.h"
 

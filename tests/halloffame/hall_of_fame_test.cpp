@@ -16,11 +16,11 @@
 #include "halloffame/hall_file.h"
 #include "halloffame/hall_table.h"
 #include "host/headless/headless_host.h"
+#include "platform/cp866.h"
 #include "platform/display.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/machine.h"
-#include "platform/system.h"
-#include "platform/cp866.h"
 #include "screens/screen_test_support.h"
 
 namespace zentrik {

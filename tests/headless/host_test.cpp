@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "host/headless/headless_host.h"
+#include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/system.h"
 

@@ -16,6 +16,8 @@
 #include "host/png/png_writer.h"
 #include "platform/cp866.h"
 #include "platform/display.h"
+#include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/system.h"
 #include "platform/tone.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "platform/errors.h"
 #include "platform/machine.h"
-#include "platform/system.h"
 
 namespace zentrik {
 namespace {

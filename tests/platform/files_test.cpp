@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "host/headless/headless_host.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/machine.h"
-#include "platform/system.h"
 
 namespace zentrik {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "host/headless/headless_host.h"
 #include "platform/display.h"
+#include "platform/errors.h"
 #include "platform/machine.h"
-#include "platform/system.h"
 
 namespace zentrik {
 namespace {

@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "host/headless/headless_host.h"
+#include "platform/error_report.h"
+#include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/numbers.h"
 #include "platform/system.h"

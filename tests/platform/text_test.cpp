@@ -8,8 +8,8 @@
 #include "platform/cp866.h"
 #include "platform/display.h"
 #include "platform/display_state.h"
+#include "platform/errors.h"
 #include "platform/machine.h"
-#include "platform/system.h"
 
 namespace zentrik {
 namespace {

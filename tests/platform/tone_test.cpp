@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "platform/errors.h"
 #include "platform/machine.h"
-#include "platform/system.h"
 #include "platform/tone.h"
 
 namespace zentrik {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/system.h"
 #include "screens/screen_test_support.h"

@@ -12,6 +12,7 @@
 #include "host/png/png_writer.h"
 #include "platform/cp866.h"
 #include "platform/display.h"
+#include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/system.h"
 #include "play/play_screen.h"

@@ -7,7 +7,7 @@
 #include "flow/sprites.h"
 #include "levels/brick_field.h"
 #include "platform/display.h"
-#include "platform/system.h"
+#include "platform/files.h"
 #include "play/ball.h"
 #include "play/game.h"
 #include "play/play_screen.h"

@@ -17,8 +17,8 @@
 #include "host/png/png_writer.h"
 #include "level_check.h"
 #include "level_sheet.h"
+#include "platform/errors.h"
 #include "platform/machine.h"
-#include "platform/system.h"
 
 namespace {
 

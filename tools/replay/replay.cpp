@@ -10,6 +10,8 @@
 #include "host/headless/headless_host.h"
 #include "host/png/png_writer.h"
 #include "platform/cp866.h"
+#include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/system.h"
 #include "platform/text.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/errors.h"
 #include "platform/system.h"
 #include "platform/tone.h"
 #include "platform/tone_synth.h"

@@ -11,11 +11,12 @@
 #include <system_error>
 #include <thread>
 
-#include "host/sdl/key_mapping.h"
 #include "host/sdl/audio.h"
+#include "host/sdl/key_mapping.h"
 #include "host/sdl/presenter.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/sdl_host.h"
+#include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/system.h"
 

@@ -1,0 +1,36 @@
+#pragma once
+// The errors that stop the program: a failed service call, a quit request, the exit.
+#include <exception>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+namespace zentrik {
+
+// A service call that cannot be carried out. `name` is the error's name ("File not
+// found"), `place` the service and the game procedure that called it.
+class ServiceError : public std::exception {
+ public:
+  ServiceError(std::string name, std::string place);
+  const char* what() const noexcept override { return name_.c_str(); }
+  const std::string& Name() const { return name_; }
+  const std::string& Place() const { return place_; }
+
+ private:
+  std::string name_;
+  std::string place_;
+};
+
+// Raised by a service of the named kind, called from `where`.
+[[noreturn]] void RaiseServiceError(std::string_view name, std::string_view service,
+                                    std::source_location where);
+
+// Thrown by the next service call once the host has been asked to quit (window closed,
+// SIGINT, SIGTERM); the program entry catches it and ends with status 0.
+struct QuitRequest {};
+// Thrown by ExitScreen: the program ends with this status once the entry catches it.
+struct ProgramExit {
+  int status;
+};
+
+}  // namespace zentrik
