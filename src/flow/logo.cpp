@@ -10,7 +10,6 @@
 #include <array>
 #include <string_view>
 
-#include "flow/intro.h"
 #include "platform/display.h"
 #include "platform/strokes.h"
 

@@ -5,5 +5,7 @@ namespace zentrik {
 // the outline colour, each letter filled with the fill colour. Leaves the outline
 // colour as the foreground.
 void DrawLogoLetters(int outlineColour, int fillColour);
+// The title logo in red on the active page, under the logo window; leaves the main window.
+void DrawTitleLogo();
 
 }  // namespace zentrik

@@ -8,8 +8,7 @@
 #include <string_view>
 
 #include "effects/effects.h"
-#include "flow/intro.h"
-#include "flow/wipe.h"
+#include "flow/logo.h"
 #include "halloffame/hall_file.h"
 #include "halloffame/hall_table.h"
 #include "platform/cp866.h"
@@ -19,6 +18,7 @@
 #include "platform/text.h"
 #include "play/game.h"
 #include "play/play_screen.h"
+#include "screens/wipe.h"
 
 namespace zentrik {
 

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "flow/wipe.h"
 #include "platform/cp866.h"
 #include "platform/display.h"
 #include "platform/text.h"
+#include "screens/wipe.h"
 
 namespace zentrik {
 namespace {

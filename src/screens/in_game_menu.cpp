@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "flow/wipe.h"
 #include "platform/cp866.h"
 #include "platform/display.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/tone.h"
+#include "screens/wipe.h"
 
 namespace zentrik {
 namespace {

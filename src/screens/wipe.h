@@ -1,4 +1,5 @@
 #pragma once
+// The column wipe that brings page 1 on, and the exit screen that ends the program.
 namespace zentrik {
 
 // Brings page 1's picture onto the shown page 0 column by column (rows 1..199; row 0

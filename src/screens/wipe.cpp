@@ -1,4 +1,4 @@
-#include "flow/wipe.h"
+#include "screens/wipe.h"
 
 #include <array>
 #include <cstdint>
