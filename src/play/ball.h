@@ -2,7 +2,7 @@
 // The ball cycle's steps that move balls through the field: collision passes, hit
 // processing, level scan, pixel motion and cell advance. They act on the current
 // player's field and can be driven directly on a field and a turn state.
-#include "play/game.h"
+#include "play/game_state.h"
 #include "play/turn_state.h"
 
 namespace zentrik {

@@ -1,6 +1,6 @@
 #pragma once
 // The bat, the keys of a turn and the pauses that set the speed of play.
-#include "play/game.h"
+#include "play/game_state.h"
 #include "play/turn_state.h"
 
 namespace zentrik {

@@ -1,27 +1,12 @@
 #pragma once
-// One game from its first turn to game over, and the per-game state it owns.
+// One game from its first turn to game over: the turn loop and the steps of a turn.
 #include "game_types.h"
+#include "play/game_state.h"
 #include "play/turn_state.h"
 
 namespace zentrik {
 
 inline constexpr int LastLevel = 50;
-
-// The per-game state and the arguments of PlayGame, passed by reference to the steps of
-// a turn.
-struct Game {
-  const SpriteBank& fieldSprites;
-  const SpriteBank& prizeSprites;
-  const SpriteBank& blankSprites;
-  int playerCount;
-  const PlayerNames& playerNames;
-  PlayerNumbers& playerScores;
-  int SoundOn;
-  BrickField brickField{};
-  PlayerNumbers playerLevels{};
-  PlayerNumbers playerLives{};
-  int currentPlayer = 1;
-};
 
 // How a ball cycle ends: the turn goes on, or the level is cleared, all balls are gone,
 // the player gives up or the game is ended early.

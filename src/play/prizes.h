@@ -1,6 +1,6 @@
 #pragma once
 // Coins and prizes: release, drift, catch, the coin bar and the four prizes.
-#include "play/game.h"
+#include "play/game_state.h"
 #include "play/turn_state.h"
 
 namespace zentrik {
