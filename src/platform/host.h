@@ -6,6 +6,24 @@
 
 namespace zentrik {
 
+// Presented frames come 70 times a second, the refresh of the game's display modes;
+// every host presents, and palette settings wait, on this one frame grid.
+inline constexpr int framesPerSecond = 70;
+
+// Frame k is presented at time ceil(k * 1 s / 70), in nanoseconds from time 0.
+constexpr std::int64_t FrameTimeNs(std::int64_t frame) {
+  return (frame * 1'000'000'000 + framesPerSecond - 1) / framesPerSecond;
+}
+
+// The first frame presented after timeNs (timeNs >= 0).
+constexpr std::int64_t FrameAfterNs(std::int64_t timeNs) {
+  return timeNs * framesPerSecond / 1'000'000'000 + 1;
+}
+
+static_assert(FrameTimeNs(1) == 14'285'715 && FrameTimeNs(70) == 1'000'000'000);
+static_assert(FrameAfterNs(0) == 1 && FrameAfterNs(14'285'714) == 1 && FrameAfterNs(14'285'715) == 2);
+static_assert(FrameTimeNs(200) == 2'857'142'858);  // 200 palette settings from a frame
+
 class Host {
  public:
   virtual ~Host() = default;

@@ -26,7 +26,7 @@ class ClockHost final : public Host {
  public:
   std::int64_t NowNs() override { return clock.NowNs(); }
   void SleepUntilNs(std::int64_t timeNs) override { clock.SleepUntilNs(timeNs); }
-  void WaitNextFrame() override { clock.SleepUntilNs(clock.NowNs() + 1'000'000'000 / 70); }
+  void WaitNextFrame() override { clock.SleepUntilNs(FrameTimeNs(FrameAfterNs(clock.NowNs()))); }
   void IdleForKey(bool) override { clock.SleepUntilNs(clock.NowNs() + 100'000); }
   bool QuitRequested() override { return false; }
   GameClock clock;

@@ -38,9 +38,7 @@ void HeadlessHost::SleepUntilNs(std::int64_t timeNs) {
 }
 
 void HeadlessHost::WaitNextFrame() {
-  // Frame k is presented at ceil(k * 1e9 / 70) ns.
-  const std::int64_t frame = nowNs_ * framesPerSecond / 1'000'000'000 + 1;
-  nowNs_ = (frame * 1'000'000'000 + framesPerSecond - 1) / framesPerSecond;
+  nowNs_ = FrameTimeNs(FrameAfterNs(nowNs_));
   DeliverDueKeys();
 }
 

@@ -32,8 +32,6 @@ class HeadlessHost final : public Host {
 
   // The empty ReadKey's moment of virtual time: 0.1 ms.
   static constexpr std::int64_t idleForKeyNs = 100'000;
-  // Presented frames come at 70 a second.
-  static constexpr int framesPerSecond = 70;
 
   // The whole tone timeline so far, as the speaker would sound it: 16-bit mono PCM at
   // sampleRateHz from virtual time 0 to a little after the last tone. False when the

@@ -16,8 +16,6 @@ namespace zentrik {
 
 class SdlHost final : public Host {
  public:
-  // Presented frames come at 70 a second, the refresh of the game's display modes.
-  static constexpr int framesPerSecond = 70;
   // An empty ReadKey's moment; a loop that only polls for a key may sleep longer.
   static constexpr std::int64_t idleForKeyNs = 100'000;
   static constexpr std::int64_t pollingIdleForKeyNs = 1'000'000;

@@ -29,11 +29,6 @@ std::int64_t MonotonicNs() {
       .count();
 }
 
-// Frame k is presented at game time ceil(k * 1 s / 70).
-std::int64_t FrameTimeNs(std::int64_t frame) {
-  return (frame * 1'000'000'000 + SdlHost::framesPerSecond - 1) / SdlHost::framesPerSecond;
-}
-
 std::string ExecutableDirectory() {
   std::error_code error;
   const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -88,7 +83,7 @@ class MainLoop {
     ++nextFrame_;
     const std::int64_t nowNs = host_.NowNs();
     if (FrameTimeNs(nextFrame_) <= nowNs) {
-      nextFrame_ = nowNs * SdlHost::framesPerSecond / 1'000'000'000 + 1;
+      nextFrame_ = FrameAfterNs(nowNs);
     }
   }
 
