@@ -1,5 +1,6 @@
 #include "platform/tone_synth.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -104,6 +105,101 @@ struct Edge {
 constexpr int blockSamples = 256;
 constexpr int maxEdges = 1024;
 
+// The stretch of the timeline that reaches one block of samples: the block itself and
+// a step's tail to either side, with positions measured in samples from its first.
+struct Reach {
+  std::int64_t firstSample;
+  std::int64_t fromNs;
+  std::int64_t toNs;
+  double rateHz;
+
+  double PositionOfNs(double ns) const {
+    return (ns * rateHz - static_cast<double>(firstSample) * nsPerSecond) / nsPerSecond;
+  }
+};
+
+// The level at the start of a block's reach and every transition within it, in order.
+struct BlockEdges {
+  double level = 0;
+  std::array<Edge, maxEdges> edges;
+  int count = 0;
+
+  void Add(double position, double jump) {
+    if (jump != 0 && count < maxEdges) edges[count++] = Edge{position, jump};
+  }
+};
+
+// The transitions of the square wave inside a tone, within the reach.
+void AddWaveEdges(const ToneRecord& tone, const Reach& reach, BlockEdges& block) {
+  if (!Audible(tone)) return;
+  const Wave wave = WaveOf(tone);
+  const double firstCount = CountsAt(tone, std::max(tone.startNs, reach.fromNs));
+  const double lastCount = CountsAt(tone, std::min(tone.endNs, reach.toNs));
+  const double phaseStart = reach.PositionOfNs(static_cast<double>(tone.phaseStartNs));
+  const double samplesPerCount = reach.rateHz / speakerClockHz;
+  for (double period = std::floor(firstCount / wave.divisor) * wave.divisor; period <= lastCount;
+       period += wave.divisor) {
+    const double fall = period + wave.highCounts;
+    const double rise = period + wave.divisor;
+    if (fall > firstCount && fall < lastCount) {
+      block.Add(phaseStart + fall * samplesPerCount, -2 * ToneSynth::amplitude);
+    }
+    if (rise > firstCount && rise < lastCount) {
+      block.Add(phaseStart + rise * samplesPerCount, 2 * ToneSynth::amplitude);
+    }
+  }
+}
+
+// Tone i's start, its wave and its end, as far as they fall in the reach. A tone that
+// follows another without a gap starts from that tone's last level; one that is followed
+// without a gap hands its level on instead of falling silent.
+void AddToneEdges(std::span<const ToneRecord> tones, std::size_t i, const Reach& reach,
+                  BlockEdges& block) {
+  const ToneRecord& tone = tones[i];
+  const bool followsPrevious = i > 0 && tones[i - 1].endNs == tone.startNs;
+  const bool followedByNext = i + 1 < tones.size() && tones[i + 1].startNs == tone.endNs;
+  if (tone.startNs <= reach.fromNs) {
+    block.level = LevelFrom(tone, reach.fromNs);
+  } else {
+    const double before = followsPrevious ? LevelAtEnd(tones[i - 1]) : 0;
+    block.Add(reach.PositionOfNs(static_cast<double>(tone.startNs)),
+              LevelFrom(tone, tone.startNs) - before);
+  }
+  AddWaveEdges(tone, reach, block);
+  if (!followedByNext && tone.endNs < reach.toNs) {
+    block.Add(reach.PositionOfNs(static_cast<double>(tone.endNs)), -LevelAtEnd(tone));
+  }
+}
+
+// Each sample: the level of the transitions long past, plus the band-limited steps of
+// those within reach.
+void MixEdges(const BlockEdges& block, std::span<float> out) {
+  const auto& table = StepTable();
+  double level = block.level;
+  int settled = 0, reached = 0;
+  for (std::size_t n = 0; n < out.size(); ++n) {
+    const auto position = static_cast<double>(n);
+    while (reached < block.count && block.edges[reached].sample < position + ToneSynth::tailSamples) {
+      ++reached;
+    }
+    while (settled < reached && block.edges[settled].sample <= position - ToneSynth::tailSamples) {
+      level += block.edges[settled++].jump;
+    }
+    double value = level;
+    for (int e = settled; e < reached; ++e) {
+      value += block.edges[e].jump * StepAt(table, position - block.edges[e].sample);
+    }
+    out[n] = static_cast<float>(value);
+  }
+}
+
+// The first tone that has not ended by timeNs (tones in order, so their ends are too).
+std::size_t FirstEndingAfter(std::span<const ToneRecord> tones, std::size_t from,
+                             std::int64_t timeNs) {
+  while (from < tones.size() && tones[from].endNs <= timeNs) ++from;
+  return from;
+}
+
 }  // namespace
 
 ToneSynth::ToneSynth(int sampleRateHz) : rateHz_(sampleRateHz) { StepTable(); }
@@ -130,79 +226,31 @@ bool ToneSynth::Silent(std::span<const ToneRecord> tones, std::int64_t fromSampl
 
 void ToneSynth::Render(std::span<const ToneRecord> tones, std::int64_t firstSample,
                        std::span<float> out) const {
+  // Blocks go forward in time, so the tones that ended before a block's reach are
+  // passed once and never looked at again: the cost grows with tones plus samples.
+  const auto byEnd = [](const ToneRecord& tone, std::int64_t ns) { return tone.endNs <= ns; };
+  const std::int64_t startNs = NsOfSample(firstSample - tailSamples - 1);
+  std::size_t first = static_cast<std::size_t>(
+      std::lower_bound(tones.begin(), tones.end(), startNs, byEnd) - tones.begin());
   for (std::size_t done = 0; done < out.size(); done += blockSamples) {
     const std::size_t length = std::min<std::size_t>(blockSamples, out.size() - done);
-    RenderBlock(tones, firstSample + static_cast<std::int64_t>(done), out.subspan(done, length));
+    const std::int64_t blockFirst = firstSample + static_cast<std::int64_t>(done);
+    first = FirstEndingAfter(tones, first, NsOfSample(blockFirst - tailSamples - 1));
+    RenderBlock(tones.subspan(first), blockFirst, out.subspan(done, length));
   }
 }
 
 void ToneSynth::RenderBlock(std::span<const ToneRecord> tones, std::int64_t firstSample,
                             std::span<float> out) const {
-  const auto& table = StepTable();
   const auto count = static_cast<std::int64_t>(out.size());
-  const std::int64_t fromNs = NsOfSample(firstSample - tailSamples - 1);
-  const std::int64_t toNs = NsOfSample(firstSample + count + tailSamples + 1) + 1;
-  const auto positionOfNs = [&](double ns) {
-    return (ns * static_cast<double>(rateHz_) -
-            static_cast<double>(firstSample) * nsPerSecond) / nsPerSecond;
-  };
-
-  // The level at fromNs, then every transition after it up to toNs, in time order.
-  double level = 0;
-  std::array<Edge, maxEdges> edges;
-  int edgeCount = 0;
-  const auto addEdge = [&](double position, double jump) {
-    if (jump != 0 && edgeCount < maxEdges) edges[edgeCount++] = Edge{position, jump};
-  };
-  for (std::size_t i = 0; i < tones.size(); ++i) {
-    const ToneRecord& tone = tones[i];
-    if (tone.endNs <= fromNs || tone.startNs >= toNs) continue;
-    const bool followsPrevious = i > 0 && tones[i - 1].endNs == tone.startNs;
-    const bool followedByNext = i + 1 < tones.size() && tones[i + 1].startNs == tone.endNs;
-    if (tone.startNs <= fromNs) {
-      level = LevelFrom(tone, fromNs);
-    } else {
-      const double before = followsPrevious ? LevelAtEnd(tones[i - 1]) : 0;
-      addEdge(positionOfNs(static_cast<double>(tone.startNs)), LevelFrom(tone, tone.startNs) - before);
-    }
-    if (Audible(tone)) {
-      const Wave wave = WaveOf(tone);
-      const double firstCount = CountsAt(tone, std::max(tone.startNs, fromNs));
-      const double lastCount = CountsAt(tone, std::min(tone.endNs, toNs));
-      const double phaseStart = positionOfNs(static_cast<double>(tone.phaseStartNs));
-      const double samplesPerCount = static_cast<double>(rateHz_) / speakerClockHz;
-      for (double period = std::floor(firstCount / wave.divisor) * wave.divisor;
-           period <= lastCount; period += wave.divisor) {
-        const double fall = period + wave.highCounts;
-        const double rise = period + wave.divisor;
-        if (fall > firstCount && fall < lastCount) {
-          addEdge(phaseStart + fall * samplesPerCount, -2 * amplitude);
-        }
-        if (rise > firstCount && rise < lastCount) {
-          addEdge(phaseStart + rise * samplesPerCount, 2 * amplitude);
-        }
-      }
-    }
-    if (!followedByNext && tone.endNs < toNs) {
-      addEdge(positionOfNs(static_cast<double>(tone.endNs)), -LevelAtEnd(tone));
-    }
+  const Reach reach{firstSample, NsOfSample(firstSample - tailSamples - 1),
+                    NsOfSample(firstSample + count + tailSamples + 1) + 1,
+                    static_cast<double>(rateHz_)};
+  BlockEdges block;
+  for (std::size_t i = 0; i < tones.size() && tones[i].startNs < reach.toNs; ++i) {
+    if (tones[i].endNs > reach.fromNs) AddToneEdges(tones, i, reach, block);
   }
-
-  // Each sample: the level of the transitions long past, plus the band-limited steps
-  // of those within reach.
-  int settled = 0, reached = 0;
-  for (std::int64_t n = 0; n < count; ++n) {
-    const double position = static_cast<double>(n);
-    while (reached < edgeCount && edges[reached].sample < position + tailSamples) ++reached;
-    while (settled < reached && edges[settled].sample <= position - tailSamples) {
-      level += edges[settled++].jump;
-    }
-    double value = level;
-    for (int e = settled; e < reached; ++e) {
-      value += edges[e].jump * StepAt(table, position - edges[e].sample);
-    }
-    out[static_cast<std::size_t>(n)] = static_cast<float>(value);
-  }
+  MixEdges(block, out);
 }
 
 TonePlayback::TonePlayback(int sampleRateHz, std::int64_t latencyNs, std::int64_t toleranceNs)
