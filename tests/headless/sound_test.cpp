@@ -2,10 +2,13 @@
 // pitch of the speaker's divisor, and aliases of the band-limited synthesis.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <complex>
 #include <cstdio>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "host/headless/headless_host.h"
@@ -176,6 +179,32 @@ TEST(SoundTest, PhaseRunsOnAcrossTonesOfTheSameDivisor) {
   // 32 steps are 2636 samples; the last 16 before the end feel the end's step.
   ASSERT_GE(joined.size(), 2600u);
   for (std::size_t i = 0; i < 2600; ++i) ASSERT_NEAR(joined[i], single[i], 1e-6) << i;
+}
+
+TEST(SoundTest, WavFileHoldsTheRenderedSamplesAcrossItsPieces) {
+  // A WAV is written a piece of 65 536 samples at a time; tones that cross the seams
+  // must come out exactly as when the whole timeline is rendered at once.
+  HeadlessHost host;
+  MachineScope machine(host);
+  for (int i = 0; i < 60; ++i) {
+    PlayTone(200 + 37 * i, 1.3);
+    if (i % 7 == 0) host.SleepUntilNs(host.NowNs() + 40'000'000);
+  }
+  const std::vector<float> samples = host.RenderSamples(rateHz);
+  ASSERT_GT(samples.size(), 3u * 65536);
+  const std::string path = ::testing::TempDir() + "zentrik-sound-pieces.wav";
+  ASSERT_TRUE(host.RenderWav(path, rateHz));
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  std::vector<unsigned char> bytes(44 + 2 * samples.size() + 1);
+  const std::size_t length = std::fread(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  std::remove(path.c_str());
+  ASSERT_EQ(length, 44 + 2 * samples.size());
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const auto word = static_cast<std::int16_t>(bytes[44 + 2 * i] | (bytes[45 + 2 * i] << 8));
+    ASSERT_EQ(word, std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f)) << i;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 #include "platform/errors.h"
 #include "platform/system.h"
@@ -56,28 +57,20 @@ void HeadlessHost::DeliverDueKeys() {
   }
 }
 
-std::vector<float> HeadlessHost::RenderSamples(int sampleRateHz) const {
-  const std::vector<ToneRecord> tones = ToneLog();
+namespace {
+
+// From virtual time 0 to a little after the last tone: the last step's tail included.
+std::size_t SampleCount(const std::vector<ToneRecord>& tones, int sampleRateHz) {
   const std::int64_t endNs = tones.empty() ? 0 : tones.back().endNs;
-  const auto count = static_cast<std::size_t>(
-      static_cast<double>(endNs) * 1e-9 * sampleRateHz + 2 * ToneSynth::tailSamples + 1);
-  std::vector<float> samples(count);
-  ToneSynth synth(sampleRateHz);
-  synth.Render(tones, 0, samples);
-  return samples;
+  return static_cast<std::size_t>(static_cast<double>(endNs) * 1e-9 * sampleRateHz +
+                                  2 * ToneSynth::tailSamples + 1);
 }
 
-namespace {
 void PutLittleEndian(std::FILE* file, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) std::fputc(static_cast<int>((value >> (8 * i)) & 0xFF), file);
 }
-}  // namespace
 
-bool HeadlessHost::RenderWav(const std::string& path, int sampleRateHz) const {
-  const std::vector<float> samples = RenderSamples(sampleRateHz);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+void PutWavHeader(std::FILE* file, int sampleRateHz, std::uint32_t dataBytes) {
   std::fputs("RIFF", file);
   PutLittleEndian(file, 36 + dataBytes, 4);
   std::fputs("WAVEfmt ", file);
@@ -90,11 +83,50 @@ bool HeadlessHost::RenderWav(const std::string& path, int sampleRateHz) const {
   PutLittleEndian(file, 16, 2);
   std::fputs("data", file);
   PutLittleEndian(file, dataBytes, 4);
-  for (float sample : samples) {
-    const long value = std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f);
-    PutLittleEndian(file, static_cast<std::uint32_t>(value) & 0xFFFF, 2);
+}
+
+// 16-bit little-endian PCM of samples in -1..1.
+void PutPcm(std::FILE* file, std::span<const float> samples, std::vector<unsigned char>& bytes) {
+  bytes.resize(2 * samples.size());
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    // Rounded half away from zero; the sum is exact in double precision.
+    const double scaled = std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f;
+    const auto value = static_cast<long>(scaled >= 0 ? scaled + 0.5 : scaled - 0.5);
+    const auto word = static_cast<std::uint32_t>(value) & 0xFFFF;
+    bytes[2 * i] = static_cast<unsigned char>(word & 0xFF);
+    bytes[2 * i + 1] = static_cast<unsigned char>(word >> 8);
   }
-  return std::fclose(file) == 0;
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+}
+
+}  // namespace
+
+std::vector<float> HeadlessHost::RenderSamples(int sampleRateHz) const {
+  const std::vector<ToneRecord> tones = ToneLog();
+  std::vector<float> samples(SampleCount(tones, sampleRateHz));
+  ToneSynth synth(sampleRateHz);
+  synth.Render(tones, 0, samples);
+  return samples;
+}
+
+bool HeadlessHost::RenderWav(const std::string& path, int sampleRateHz) const {
+  const std::vector<ToneRecord> tones = ToneLog();
+  const std::size_t count = SampleCount(tones, sampleRateHz);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  PutWavHeader(file, sampleRateHz, static_cast<std::uint32_t>(count * 2));
+  // Rendered a piece at a time, so that a long run needs no more memory than a short one.
+  constexpr std::size_t pieceSamples = 1 << 16;
+  ToneSynth synth(sampleRateHz);
+  std::vector<float> piece(pieceSamples);
+  std::vector<unsigned char> bytes;
+  for (std::size_t done = 0; done < count; done += pieceSamples) {
+    const std::span<float> samples(piece.data(), std::min(pieceSamples, count - done));
+    synth.Render(tones, static_cast<std::int64_t>(done), samples);
+    PutPcm(file, samples, bytes);
+  }
+  const bool written = std::ferror(file) == 0;
+  return (std::fclose(file) == 0) && written;
 }
 
 }  // namespace zentrik
