@@ -36,7 +36,8 @@ class Host {
   // An empty ReadKey gives up the processor for a short fixed moment (about 0.1 ms), or
   // less if a key arrives meanwhile. `pollingOnly` is true when nothing but empty key
   // reads happened since the previous one (a loop that only waits for a key); a real
-  // host may then sleep up to 1 ms, as long as an arriving key ends the sleep at once.
+  // host may then sleep longer, tens of milliseconds, as long as an arriving key ends
+  // the sleep at once.
   virtual void IdleForKey(bool pollingOnly) = 0;
   // True once the program has been asked to end (window closed, signal).
   virtual bool QuitRequested() = 0;

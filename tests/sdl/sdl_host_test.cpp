@@ -39,6 +39,26 @@ TEST(SdlHost, WaitNextFrameEndsAtThePresentedFrame) {
   EXPECT_TRUE(EndsWhen([&] { host.WaitNextFrame(); }, [&] { host.FramePresented(); }));
 }
 
+TEST(SdlHost, KeyWaitSleepsLongerTheLongerOnlyKeysArePolled) {
+  struct Case {
+    std::int64_t previousNs;
+    bool pollingOnly;
+    std::int64_t nextNs;
+  };
+  const Case cases[] = {
+      {SdlHost::idleForKeyNs, false, SdlHost::idleForKeyNs},
+      {SdlHost::idleForKeyNs, true, 1'000'000},  // the first pure wait: 1 ms
+      {1'000'000, true, 2'000'000},
+      {16'000'000, true, 32'000'000},
+      {32'000'000, true, 32'000'000},  // never longer
+      {32'000'000, false, SdlHost::idleForKeyNs},  // the loop did something: short again
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SdlHost::NextIdleForKeyNs(c.previousNs, c.pollingOnly), c.nextNs)
+        << c.previousNs << (c.pollingOnly ? " polling" : " busy");
+  }
+}
+
 TEST(SdlHost, QuitEndsEveryWait) {
   SdlHost frameHost;
   EXPECT_TRUE(EndsWhen([&] { frameHost.WaitNextFrame(); }, [&] { frameHost.RequestQuit(); }));

@@ -19,7 +19,8 @@ void SdlHost::IdleForKey(bool pollingOnly) {
   // A minimized window holds even a loop that only polls for keys.
   resumeCv_.wait(lock, [&] { return !paused_ || quit_.load(); });
   const std::uint64_t seen = keysArrived_;
-  const auto moment = std::chrono::nanoseconds(pollingOnly ? pollingIdleForKeyNs : idleForKeyNs);
+  idleNs_ = NextIdleForKeyNs(idleNs_, pollingOnly);
+  const auto moment = std::chrono::nanoseconds(idleNs_);
   keyCv_.wait_for(lock, moment, [&] { return keysArrived_ != seen || quit_.load(); });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The SDL host's side of the machine: the real-time game clock, the 70 Hz frame tick
-// that palette settings wait for, the short sleep of an empty ReadKey that an arriving
-// key ends at once, the pause of a minimized window and the quit request. The game
+// that palette settings wait for, the sleep of an empty ReadKey that an arriving key
+// ends at once, the pause of a minimized window and the quit request. The game
 // thread calls the Host interface; the main thread (events and presentation) drives the
 // rest. Everything here is safe between those two threads.
 #include <atomic>
@@ -16,9 +16,17 @@ namespace zentrik {
 
 class SdlHost final : public Host {
  public:
-  // An empty ReadKey's moment; a loop that only polls for a key may sleep longer.
+  // An empty ReadKey's moment. A loop that only polls for a key sleeps longer, from
+  // 1 ms doubling up to 32 ms, since an arriving key ends the sleep at once anyway.
   static constexpr std::int64_t idleForKeyNs = 100'000;
-  static constexpr std::int64_t pollingIdleForKeyNs = 1'000'000;
+  static constexpr std::int64_t firstPollingIdleNs = 1'000'000;
+  static constexpr std::int64_t longestPollingIdleNs = 32'000'000;
+  // The moment of the next empty ReadKey after one of `previousNs`.
+  static constexpr std::int64_t NextIdleForKeyNs(std::int64_t previousNs, bool pollingOnly) {
+    if (!pollingOnly) return idleForKeyNs;
+    if (previousNs < firstPollingIdleNs) return firstPollingIdleNs;
+    return previousNs * 2 < longestPollingIdleNs ? previousNs * 2 : longestPollingIdleNs;
+  }
 
   // --- Host, called by the game thread ---
   std::int64_t NowNs() override;
@@ -51,6 +59,7 @@ class SdlHost final : public Host {
   std::uint64_t framesPresented_ = 0;
   std::uint64_t keysArrived_ = 0;
   bool paused_ = false;
+  std::int64_t idleNs_ = idleForKeyNs;  // the game thread's last empty ReadKey moment
 };
 
 }  // namespace zentrik
