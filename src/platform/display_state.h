@@ -5,6 +5,7 @@
 // One mutex guards the page memory, the palette and the page selection; each drawing
 // operation holds it for its whole length, so a presenter on another thread never reads
 // a page while a single operation is half done in a way the memory model would forbid.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -64,6 +65,9 @@ struct DisplayState {
 
 DisplayState& State();
 
+// Raises the "Illegal function call" error of a display service.
+[[noreturn]] void IllegalCall(std::string_view service, Here where);
+
 // Counts a change of what is shown: called after drawing on the active page.
 inline void MarkDrawn(DisplayState& s) {
   if (s.activePage == s.visiblePage) s.changeCount.fetch_add(1, std::memory_order_release);
@@ -89,6 +93,18 @@ inline void SetPixelClipped(DisplayState& s, int column, int row, std::uint8_t a
   if (static_cast<unsigned>(column) < screenWidth && static_cast<unsigned>(row) < screenHeight) {
     ActivePixels(s)[row * screenWidth + column] = attribute;
   }
+}
+
+// The screen rectangle with two points as opposite corners.
+struct ScreenRect {
+  int left;
+  int right;
+  int top;
+  int bottom;
+};
+inline ScreenRect Corners(ScreenPoint a, ScreenPoint b) {
+  return {std::min(a.column, b.column), std::max(a.column, b.column), std::min(a.row, b.row),
+          std::max(a.row, b.row)};
 }
 
 // The straight line between two screen points by the display's tracing rule; pixels
