@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <sstream>
@@ -118,10 +119,18 @@ class ReplayHost final : public Host {
   std::size_t nextSnap_ = 0;
 };
 
+// The virtual clock counts nanoseconds in 64 bits, and the frame arithmetic multiplies
+// them by the frame rate: a script time, plus the 30 s that follow the last entry, must
+// stay well inside that.
+constexpr double maxScriptSeconds = 1e8;  // a little over three years
+static_assert((maxScriptSeconds + 30) * 1e9 * framesPerSecond < 9.2e18);
+
+// A finite number of seconds from 0 to maxScriptSeconds; "inf", "nan" and "1e12" are not.
 bool ParseSeconds(std::string_view text, double& seconds) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, seconds);
-  return ec == std::errc() && ptr == end && seconds >= 0;
+  return ec == std::errc() && ptr == end && std::isfinite(seconds) && seconds >= 0 &&
+         seconds <= maxScriptSeconds;
 }
 
 double LastEntrySeconds(const ReplayScript& script) {
@@ -159,7 +168,12 @@ std::optional<ReplayScript> ParseReplayScript(std::string_view text, std::string
     const std::size_t timeEnd = line.find_first_of(" \t", first);
     if (timeEnd == std::string::npos) return fail();
     double seconds = 0;
-    if (!ParseSeconds(std::string_view(line).substr(first, timeEnd - first), seconds)) return fail();
+    const std::string time = line.substr(first, timeEnd - first);
+    if (!ParseSeconds(time, seconds)) {
+      error = "line " + std::to_string(lineNumber) + ": the time " + time +
+              " is not a number of seconds from 0 to " + std::to_string(static_cast<long>(maxScriptSeconds));
+      return std::nullopt;
+    }
     const std::size_t wordStart = line.find_first_not_of(" \t", timeEnd);
     if (wordStart == std::string::npos) return fail();
     const std::string rest = line.substr(wordStart);

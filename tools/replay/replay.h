@@ -29,7 +29,8 @@ struct ReplaySnap {
 //   <seconds> type <text>    every character of the text at that moment, in order
 //   <seconds> snap <file>    a PNG of the visible screen at that moment
 //   <seconds> quit           the run ends there (as a closed window would end it)
-// Blank lines and lines starting with '#' are ignored.
+// Blank lines and lines starting with '#' are ignored. A time is a finite number of
+// seconds from 0 to 100000000 (what the virtual clock can count); any other is refused.
 struct ReplayScript {
   std::vector<ReplayKey> keys;
   std::vector<ReplaySnap> snaps;
