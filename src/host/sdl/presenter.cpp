@@ -39,7 +39,7 @@ bool Presenter::Open() {
                                  scale * logicalHeight,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) {
-    ReportSdlFailure("cannot open the window");
+    ReportSdlFailure("cannot open a window");
     return false;
   }
   SDL_SetWindowMinimumSize(window_.get(), logicalWidth, logicalHeight);

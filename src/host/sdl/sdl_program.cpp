@@ -10,6 +10,7 @@
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "host/sdl/audio.h"
 #include "host/sdl/key_mapping.h"
@@ -168,11 +169,33 @@ class MainLoop {
   bool gameEnded_ = false;
 };
 
+// Unless the user has chosen a video driver (SDL_VIDEODRIVER), SDL is offered only those
+// that show a window, so that without a display SDL_Init fails at once and says why.
+void OfferOnlyWindowingDrivers() {
+  const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the variable as well
+  if (chosen != nullptr && *chosen != '\0') return;
+  std::vector<std::string> available;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) available.emplace_back(SDL_GetVideoDriver(i));
+  const std::string offered = WindowingDrivers(available);
+  if (!offered.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, offered.c_str());
+}
+
 }  // namespace
 
+std::string WindowingDrivers(const std::vector<std::string>& available) {
+  std::string offered;
+  for (const std::string& name : available) {
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    if (!offered.empty()) offered += ',';
+    offered += name;
+  }
+  return offered;
+}
+
 int RunSdlProgram(int (*game)()) {
+  OfferOnlyWindowingDrivers();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "Zentrik: SDL cannot start: %s\n", SDL_GetError());
+    std::fprintf(stderr, "Zentrik: cannot open a window: %s\n", SDL_GetError());
     return 1;
   }
   int status = 1;

@@ -1,11 +1,21 @@
 #pragma once
 // The program on the SDL host: the window, events and presentation on the main thread,
 // the game on a thread of its own, the speaker on the audio device.
+#include <string>
+#include <vector>
+
 namespace zentrik {
+
+// The video drivers SDL may try when the user has chosen none: those of `available`
+// that show a window, joined by commas, in SDL's order. SDL's "offscreen" and "dummy"
+// (and "evdev", the dummy with raw input) draw into memory only; SDL falls back to
+// them when no display can be reached, and the game would run on unseen.
+std::string WindowingDrivers(const std::vector<std::string>& available);
 
 // Runs `game` (the program entry) on an installed machine on its own thread while the
 // main thread shows the picture and feeds the keyboard; returns the game's exit status
-// (1 when SDL cannot open the window).
+// (1 at once, with one line "cannot open a window: ..." on standard error, when SDL
+// cannot reach a display).
 int RunSdlProgram(int (*game)());
 
 }  // namespace zentrik
