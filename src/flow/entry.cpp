@@ -2,11 +2,29 @@
 // machine; the ways the program can end become its exit status.
 #include "flow/entry.h"
 
+#include <exception>
+#include <new>
+#include <string>
+
 #include "flow/intro.h"
 #include "flow/sprites.h"
 #include "platform/error_report.h"
 
 namespace zentrik {
+namespace {
+
+// The error report, then status 1. The report itself may not get to its end (the window
+// closed while it waited for its key, or memory ran out again while it drew): the
+// program still ends with status 1.
+int ReportAndEnd(const ServiceError& error) {
+  try {
+    ReportServiceError(error);
+  } catch (...) {
+  }
+  return 1;
+}
+
+}  // namespace
 
 int RunProgram() {
   try {
@@ -14,16 +32,16 @@ int RunProgram() {
     BuildSpriteSet();
     return 0;
   } catch (const ServiceError& error) {
-    try {
-      ReportServiceError(error);
-    } catch (const QuitRequest&) {
-      // The window closed while the report waited for its key.
-    }
-    return 1;
+    return ReportAndEnd(error);
   } catch (const QuitRequest&) {
     return 0;
   } catch (const ProgramExit& exit) {
     return exit.status;
+  } catch (const std::bad_alloc&) {
+    // What was allocated has been given back while the exception unwound to here.
+    return ReportAndEnd(ServiceError("Out of memory", "RunProgram"));
+  } catch (const std::exception& error) {
+    return ReportAndEnd(ServiceError("Internal error", std::string("RunProgram: ") + error.what()));
   }
 }
 

@@ -3,7 +3,9 @@ namespace zentrik {
 
 // The program entry, run on an installed machine: the intro, then the sprite set and the
 // main menu. The only place that catches ServiceError (error report, status 1),
-// QuitRequest (status 0) and ProgramExit. Returns the program's exit status.
+// QuitRequest (status 0) and ProgramExit; any other standard exception (memory running
+// out above all) gets the error report too, "Out of memory" or "Internal error", and
+// status 1. Returns the program's exit status.
 int RunProgram();
 
 }  // namespace zentrik
