@@ -174,5 +174,67 @@ TEST(LevelCheck, RelaunchesAfterAnOrbitThatBreaksNothing) {
   EXPECT_EQ(report.green, 2);
 }
 
+// The least the bat must move: nothing while one of its two segments is in the ball's
+// row, otherwise until its nearer end is; four rows or more is a long move.
+TEST(LevelCheck, BatDemandCountsTheLeastMoveOfATwoSegmentBat) {
+  struct Case {
+    int batRow, ballRow, moved, batAfter;
+  };
+  const Case cases[] = {{7, 7, 0, 7}, {7, 6, 0, 7}, {7, 8, 1, 8},  {7, 11, 4, 11},
+                        {7, 5, 1, 6}, {7, 2, 4, 3}, {11, 10, 0, 11}, {3, 2, 0, 3}};
+  for (const Case& c : cases) {
+    BatDemand demand;
+    demand.batRow = c.batRow;
+    demand.Return(c.ballRow);
+    EXPECT_EQ(demand.rows, c.moved) << c.batRow << " to " << c.ballRow;
+    EXPECT_EQ(demand.batRow, c.batAfter) << c.batRow << " to " << c.ballRow;
+    EXPECT_EQ(demand.longMoves, c.moved >= 4 ? 1 : 0) << c.batRow << " to " << c.ballRow;
+    EXPECT_EQ(demand.returns, 1);
+  }
+}
+
+// The coin-seeking player: a lone prize brick's coin buys the long bat; three prize
+// bricks are waited for and buy the three balls, never the long bat on the way.
+TEST(LevelCheck, CoinSeekerCatchesCoinsAndWaitsForTheDearerPrize) {
+  HeadlessHost host;
+  MachineScope machine(host);
+  LevelChecker checker;
+  const LevelReport one = checker.Check(1, RecordFromGrid({
+                                               "............",
+                                               "............",
+                                               "............",
+                                               "............",
+                                               ".SSSSSSSS...",
+                                               ".SSSSSPSS...",
+                                               "............",
+                                               "............",
+                                               "............",
+                                               "............",
+                                           }));
+  EXPECT_EQ(one.longBatRows, launchRowCount);
+  EXPECT_EQ(one.threeBallRows, 0);
+  const LevelReport three = checker.Check(1, RecordFromGrid({
+                                                 "............",
+                                                 "............",
+                                                 "............",
+                                                 "....SSSSSS..",
+                                                 "....SSSPSS..",
+                                                 "....SPSSPS..",
+                                                 "....SSSSSS..",
+                                                 "............",
+                                                 "............",
+                                                 "............",
+                                             }));
+  EXPECT_GT(three.threeBallRows, launchRowCount / 2);
+  for (int row = firstLaunchRow; row <= lastLaunchRow; ++row) {
+    const PrizeRun& run = three.prizeRun[row - 2];
+    EXPECT_LE(run.caught, run.released) << "bat row " << row;
+    EXPECT_LE(run.released, 3) << "bat row " << row;
+    EXPECT_FALSE(run.longBat && run.threeBalls) << "bat row " << row;
+    EXPECT_EQ(run.threeBalls, run.caught == 3) << "bat row " << row;
+    EXPECT_TRUE(run.cleared) << "bat row " << row;
+  }
+}
+
 }  // namespace
 }  // namespace zentrik

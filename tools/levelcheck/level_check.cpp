@@ -13,61 +13,10 @@
 #include "play/play_screen.h"
 #include "play/prizes.h"
 #include "play/turn_state.h"
+#include "check_cycle.h"
 
 namespace zentrik {
 namespace {
-
-// The level is played as player 1 of a one-player game.
-constexpr int player = 1;
-constexpr int pixelStepsPerCycle = 16;
-
-const PlayerNames checkNames{};
-
-// The cells a ball cycle's hit list names, with their values before the hits are
-// processed: only these can change, so comparing them afterwards tells what broke.
-struct StruckCells {
-  std::array<int, 11> column{}, row{}, before{};
-  int count = 0;
-};
-
-StruckCells StruckCellsOf(const Game& game, const HitList& hits) {
-  StruckCells struck;
-  for (int i = 1; i <= 10; ++i) {
-    const int c = hits.hitCol[i], r = hits.hitRow[i];
-    bool listed = false;
-    for (int k = 0; k < struck.count; ++k) {
-      listed = listed || (struck.column[k] == c && struck.row[k] == r);
-    }
-    if (listed) continue;
-    struck.column[struck.count] = c;
-    struck.row[struck.count] = r;
-    struck.before[struck.count] = game.brickField[player][c][r];
-    ++struck.count;
-  }
-  return struck;
-}
-
-int ChangedCells(const Game& game, const StruckCells& struck) {
-  int changed = 0;
-  for (int k = 0; k < struck.count; ++k) {
-    changed += game.brickField[player][struck.column[k]][struck.row[k]] != struck.before[k] ? 1 : 0;
-  }
-  return changed;
-}
-
-// The turn as the launch phase leaves it when the bat's lowest segment stands in
-// launchRow: ball 1 (and balls 2 and 3, which take its row) in column 16 beside the
-// upper segment, moving up and to the left.
-TurnState LaunchState(int launchRow) {
-  TurnState turn;
-  turn.batRow = launchRow;
-  turn.batY = 185 - 16 * launchRow;
-  for (int b = 1; b <= 3; ++b) {
-    turn.ballRow[b] = launchRow - 1;
-    turn.ballY[b] = 185 - 16 * (launchRow - 1);
-  }
-  return turn;
-}
 
 // The perfect bat: whenever a ball stands in the bat's column, a segment is beside it.
 void FollowBallWithBat(TurnState& turn) {
@@ -78,18 +27,6 @@ void FollowBallWithBat(TurnState& turn) {
       return;
     }
   }
-}
-
-// The sixteen pixel steps without keys, drawing or pauses: only the motion.
-void MoveSixteenPixels(TurnState& turn) {
-  for (int i = 1; i <= pixelStepsPerCycle; ++i) {
-    MoveBallsOnePixel(turn);
-    if (turn.coinFalling == 1) turn.coinX += 1;
-  }
-}
-
-bool AnyBallActive(const TurnState& turn) {
-  return turn.ballActive[1] == 1 || turn.ballActive[2] == 1 || turn.ballActive[3] == 1;
 }
 
 // Where ball 1 is and where it goes: with an unchanged field, this decides the future,
@@ -160,8 +97,11 @@ LaunchResult PlayLaunch(Game& game, int launchRow, int cycleBudget) {
   TurnState turn = LaunchState(launchRow);
   OrbitWatch watch;
   LaunchResult result;
+  result.demand.batRow = launchRow;
   for (int cycle = 1; cycle <= cycleBudget; ++cycle) {
     const BallState state = BallStateOf(turn);
+    // The launch itself leaves from the bat; every later visit of column 16 is a return.
+    if (cycle > 1 && turn.ballCol[1] == 16) result.demand.Return(turn.ballRow[1]);
     if (watch.Repeats(state)) {
       result.end = watch.LoopReachesBat(state) ? LaunchEnd::Orbit : LaunchEnd::Shuttle;
       return result;
@@ -198,6 +138,24 @@ bool BetterRelaunch(const LaunchResult& a, const LaunchResult& b) {
 }
 
 }  // namespace
+
+// The bat's lowest segment moves as little as it must: not at all when one of its two
+// segments is already in the ball's row, otherwise until its nearer end is.
+void BatDemand::Return(int ballRow) {
+  int moved = 0;
+  if (ballRow > batRow) moved = ballRow - batRow;
+  if (ballRow < batRow - 1) moved = batRow - 1 - ballRow;
+  batRow = ballRow > batRow ? ballRow : (ballRow < batRow - 1 ? ballRow + 1 : batRow);
+  ++returns;
+  rows += moved;
+  if (moved >= longMove) ++longMoves;
+}
+
+void BatDemand::Add(const BatDemand& other) {
+  returns += other.returns;
+  rows += other.rows;
+  longMoves += other.longMoves;
+}
 
 const char* LaunchEndName(LaunchEnd end) {
   switch (end) {
@@ -236,17 +194,10 @@ LevelChecker::LevelChecker() { FillSpriteBanks(fieldSprites_, prizeSprites_, bla
 
 namespace {
 
-struct CheckGame {
-  PlayerNumbers scores{};
-  Game game;
-  CheckGame(const SpriteBank& f, const SpriteBank& p, const SpriteBank& b)
-      : game{f, p, b, 1, checkNames, scores, 0} {}
-};
-
 void CountBricks(const Game& game, LevelReport& report) {
   for (int column = 2; column <= 13; ++column) {
     for (int row = 2; row <= 11; ++row) {
-      switch (game.brickField[player][column][row]) {
+      switch (game.brickField[checkPlayer][column][row]) {
         case stoneBrick: ++report.stone; break;
         case prizeBrick: ++report.prize; break;
         case hardBrick: ++report.hard; break;
@@ -265,6 +216,7 @@ ClearRun PlayToClear(Game& game, int launchRow, LevelReport& report) {
   ClearRun run;
   LaunchResult last = PlayLaunch(game, launchRow, clearCycleLimit);
   report.firstLaunch[launchRow - 2] = last;
+  run.demand.Add(last.demand);
   if (last.end == LaunchEnd::Orbit) ++report.orbitLaunches;
   if (last.end == LaunchEnd::Shuttle) run.trapped = true;
   run.cycles = last.cycles;
@@ -292,6 +244,7 @@ ClearRun PlayToClear(Game& game, int launchRow, LevelReport& report) {
     game.brickField = bestField;
     last = best;
     run.cycles += best.cycles;
+    run.demand.Add(best.demand);
   }
   run.cleared = last.end == LaunchEnd::Cleared && run.cycles <= clearCycleLimit && !run.trapped;
   if (run.trapped) ++report.shuttleLaunches;
@@ -307,8 +260,8 @@ LevelReport LevelChecker::Check(int level, const std::string& record) {
   report.record = record;
   CheckGame check(fieldSprites_, prizeSprites_, blankSprites_);
   Game& game = check.game;
-  DecodeLevelRecord(record, game.brickField, player);
-  SetWalls(game.brickField, player);
+  DecodeLevelRecord(record, game.brickField, checkPlayer);
+  SetWalls(game.brickField, checkPlayer);
   CountBricks(game, report);
 
   std::vector<int> cycles;
@@ -316,8 +269,19 @@ LevelReport LevelChecker::Check(int level, const std::string& record) {
   for (int row = firstLaunchRow; row <= lastLaunchRow; ++row) {
     const ClearRun run = PlayToClear(game, row, report);
     report.run[row - 2] = run;
+    report.demand.Add(run.demand);
     cycles.push_back(run.cycles);
     all = all && run.cleared;
+  }
+  for (int row = firstLaunchRow; row <= lastLaunchRow; ++row) {
+    const BrickField fresh = game.brickField;
+    const PrizeRun prizes = PlayForPrizes(game, row, clearCycleLimit);
+    game.brickField = fresh;
+    report.prizeRun[row - 2] = prizes;
+    report.longBatRows += prizes.longBat ? 1 : 0;
+    report.threeBallRows += prizes.threeBalls ? 1 : 0;
+    report.barrierRows += prizes.barrier ? 1 : 0;
+    report.lifeRows += prizes.lives > 0 ? 1 : 0;
   }
   std::sort(cycles.begin(), cycles.end());
   report.minCycles = cycles.front();
@@ -332,9 +296,9 @@ void LevelChecker::DrawLevel(const std::string& record) {
   SetWindow(1, 1, 320, 200);
   DrawPlayScreen(fieldSprites_, prizeSprites_, blankSprites_);
   CheckGame check(fieldSprites_, prizeSprites_, blankSprites_);
-  DecodeLevelRecord(record, check.game.brickField, player);
-  SetWalls(check.game.brickField, player);
-  DrawBrickField(check.game.brickField, player, fieldSprites_, blankSprites_);
+  DecodeLevelRecord(record, check.game.brickField, checkPlayer);
+  SetWalls(check.game.brickField, checkPlayer);
+  DrawBrickField(check.game.brickField, checkPlayer, fieldSprites_, blankSprites_);
   // The turn's bat and ball as they stand before the launch.
   const TurnState turn;
   PutImage(297, turn.batY, fieldSprites_, batSegmentSprite, Replace);

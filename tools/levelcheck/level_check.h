@@ -1,12 +1,14 @@
 #pragma once
-// The level check: plays every level of a level file with the game's own ball cycle and
-// a perfect bat, from each of the nine launch rows, and reports how the level plays.
-// Needs an installed machine (a headless host is enough).
+// The level check: plays every level of a level file with the game's own ball cycle,
+// from each of the nine launch rows, with a perfect bat (how long the level lasts and
+// what it asks of the bat) and with a coin-seeking player (which prizes it gives), and
+// reports how the level plays. Needs an installed machine (a headless host is enough).
 #include <array>
 #include <string>
 #include <vector>
 
 #include "game_types.h"
+#include "prize_player.h"
 
 namespace zentrik {
 
@@ -26,10 +28,23 @@ inline constexpr int relaunchLimit = 9;
 enum class LaunchEnd { Cleared, Orbit, Shuttle, OutOfCycles };
 const char* LaunchEndName(LaunchEnd end);
 
+// What the returns of the ball ask of the bat: how often the ball comes back, and how
+// many rows a two-segment bat must move between returns at the least (batRow follows).
+struct BatDemand {
+  static constexpr int longMove = 4;  // a move of this many rows or more is a long one
+  int returns = 0;
+  int rows = 0;
+  int longMoves = 0;
+  int batRow = 0;
+  void Return(int ballRow);
+  void Add(const BatDemand& other);
+};
+
 struct LaunchResult {
   LaunchEnd end = LaunchEnd::OutOfCycles;
   int cycles = 0;   // ball cycles until the end was certain
   int strikes = 0;  // bricks broken or worn down
+  BatDemand demand;
 };
 
 // Playing a level from one launch row, relaunching after every orbit from the launch
@@ -39,6 +54,7 @@ struct ClearRun {
   int cycles = 0;      // all ball cycles of all launches
   int relaunches = 0;
   bool trapped = false;  // some launch on the way ended in a shuttle
+  BatDemand demand;      // over the launches the run went on with
 };
 
 struct LevelReport {
@@ -52,6 +68,11 @@ struct LevelReport {
   int orbitLaunches = 0;    // first launches that ended in an orbit
   int shuttleLaunches = 0;  // launches (first or relaunch) that ended in a shuttle
   bool clearable = false;   // every run cleared within the limits, no shuttle met
+  BatDemand demand;         // over the nine runs
+  // The coin-seeking player from each launch row (by launch row - 2), and from how many
+  // launch rows it buys each prize.
+  std::array<PrizeRun, launchRowCount + 1> prizeRun{};
+  int longBatRows = 0, threeBallRows = 0, barrierRows = 0, lifeRows = 0;
 };
 
 // A record from ten rows of twelve cells, top row first: . empty, S stone, P prize,

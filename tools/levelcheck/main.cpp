@@ -1,12 +1,14 @@
-// levelcheck: plays every level of a level file with the game's own ball cycle and a
-// perfect bat, prints how each level plays and the difficulty curve, and can draw the
-// levels as PNG pictures and a contact sheet of all of them.
+// levelcheck: plays every level of a level file with the game's own ball cycle, with a
+// perfect bat and with a coin-seeking player, prints how each level plays, what it asks
+// of the bat, which prizes it gives and the difficulty curve, and can draw the levels as
+// PNG pictures and a contact sheet of all of them.
 //
 //   levelcheck [--file Zentrik.dat] [--titles levels.txt] [--rows]
 //              [--png DIR] [--sheet FILE.png]
 //
 // Exit status 1 when a record is not 60 characters or a level cannot be cleared.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -115,6 +117,111 @@ void PrintTable(const std::vector<LevelReport>& reports, const std::vector<std::
   }
 }
 
+// Returns, rows moved and long moves of the bat, pooled over a stretch of levels.
+BatDemand StretchDemand(const std::vector<LevelReport>& reports, int first, int last) {
+  BatDemand pooled;
+  for (const auto& r : reports) {
+    if (r.level >= first && r.level <= last) pooled.Add(r.demand);
+  }
+  return pooled;
+}
+
+double RowsPerReturn(const BatDemand& d) { return d.returns > 0 ? double(d.rows) / d.returns : 0.0; }
+double LongShare(const BatDemand& d) { return d.returns > 0 ? 100.0 * d.longMoves / d.returns : 0.0; }
+
+void PrintDemandSummary(const std::vector<LevelReport>& reports) {
+  std::printf("bat demand by stretch (returns, rows per return, returns of %d rows or more):\n",
+              BatDemand::longMove);
+  for (int first = 1; first <= static_cast<int>(reports.size()); first += 10) {
+    const BatDemand d = StretchDemand(reports, first, first + 9);
+    std::printf("  levels %2d-%2d: %6d returns, %.2f rows, %4.1f %%\n", first, first + 9,
+                d.returns, RowsPerReturn(d), LongShare(d));
+  }
+  const BatDemand start = StretchDemand(reports, 1, 10), end = StretchDemand(reports, 41, 50);
+  std::printf("levels 41-50 against 1-10: rows per return %.2f times, long returns %.2f times\n",
+              RowsPerReturn(start) > 0 ? RowsPerReturn(end) / RowsPerReturn(start) : 0.0,
+              LongShare(start) > 0 ? LongShare(end) / LongShare(start) : 0.0);
+}
+
+// A prize counts as bought on a level when the coin-seeking player buys it from most
+// launch rows.
+bool BoughtOnLevel(int launchRows) { return 2 * launchRows > launchRowCount; }
+
+void PrintPrizeSummary(const std::vector<LevelReport>& reports) {
+  std::printf("prizes bought by the coin-seeking player from most launch rows, by stretch "
+              "(three balls, barrier, extra life; levels with fewer than three prize bricks):\n");
+  std::array<int, 3> total{};
+  for (int first = 1; first <= static_cast<int>(reports.size()); first += 10) {
+    std::array<int, 3> bought{};
+    int fewPrizes = 0;
+    for (const auto& r : reports) {
+      if (r.level < first || r.level > first + 9) continue;
+      bought[0] += BoughtOnLevel(r.threeBallRows);
+      bought[1] += BoughtOnLevel(r.barrierRows);
+      bought[2] += BoughtOnLevel(r.lifeRows);
+      fewPrizes += r.prize < 3 ? 1 : 0;
+    }
+    for (int k = 0; k < 3; ++k) total[k] += bought[k];
+    std::printf("  levels %2d-%2d: %2d %2d %2d; %d\n", first, first + 9, bought[0], bought[1],
+                bought[2], fewPrizes);
+  }
+  std::printf("  all levels:   %2d %2d %2d\n", total[0], total[1], total[2]);
+}
+
+void PrintLengthSummary(const std::vector<LevelReport>& reports) {
+  int longest = 0, slowest = 0;
+  for (const auto& r : reports) {
+    longest = std::max(longest, r.medianCycles);
+    slowest = std::max(slowest, r.maxCycles);
+  }
+  std::printf("longest median: %d ball cycles; slowest launch row: %d ball cycles\n", longest,
+              slowest);
+  std::printf("median of the level medians by stretch:");
+  for (int first = 1; first <= static_cast<int>(reports.size()); first += 10) {
+    std::vector<int> medians;
+    for (const auto& r : reports) {
+      if (r.level >= first && r.level <= first + 9) medians.push_back(r.medianCycles);
+    }
+    std::printf(" %d", MedianOf(medians));
+  }
+  std::printf("\n");
+}
+
+// The bat's demand and the coin-seeking player, level by level: returns to the bat and
+// rows per return of the perfect bat; coins released and caught over the nine launch
+// rows, and from how many launch rows each prize is bought (L long bat, T three balls,
+// W barrier, H extra life).
+void PrintPrizeTable(const std::vector<LevelReport>& reports, bool rows) {
+  std::printf("\n%-5s %4s %5s %4s | %3s %4s %4s %2s %2s %2s %2s %5s %4s %4s %3s\n", "level", "ret",
+              "rows", ">=4%", "P", "rel", "got", "L", "T", "W", "H", "cyc", "lost", "late", "stl");
+  for (const auto& r : reports) {
+    int released = 0, caught = 0, lost = 0, late = 0, stalled = 0;
+    std::vector<int> cycles;
+    for (int i = 1; i <= launchRowCount; ++i) {
+      const PrizeRun& p = r.prizeRun[i];
+      released += p.released;
+      caught += p.caught;
+      lost += p.ballsLost;
+      late += p.lateReturns;
+      stalled += p.stalled ? 1 : 0;
+      cycles.push_back(p.cycles);
+    }
+    std::printf("%5d %4d %5.2f %4.1f | %3d %4d %4d %2d %2d %2d %2d %5d %4d %4d %3d\n", r.level,
+                r.demand.returns, RowsPerReturn(r.demand), LongShare(r.demand), r.prize, released,
+                caught, r.longBatRows, r.threeBallRows, r.barrierRows, r.lifeRows, MedianOf(cycles),
+                lost, late, stalled);
+    if (!rows) continue;
+    std::printf("      by bat row:");
+    for (int row = firstLaunchRow; row <= lastLaunchRow; ++row) {
+      const PrizeRun& p = r.prizeRun[row - 2];
+      std::printf(" %d:%d/%d%s%s%s%s", row, p.caught, p.released, p.longBat ? "L" : "",
+                  p.threeBalls ? "T" : "", p.barrier ? "W" : "",
+                  p.lives > 0 ? std::string(p.lives, 'H').c_str() : "");
+    }
+    std::printf("\n");
+  }
+}
+
 // The figures the level set is judged by.
 bool PrintSummary(const std::vector<LevelReport>& reports) {
   bool good = true;
@@ -139,6 +246,9 @@ bool PrintSummary(const std::vector<LevelReport>& reports) {
               firstMedian, lastMedian, firstMedian > 0 ? double(lastMedian) / firstMedian : 0.0);
   std::printf("levels with green blocks: %d; levels with fewer than two prize bricks: %d\n",
               greenLevels, fewPrizes);
+  PrintDemandSummary(reports);
+  PrintPrizeSummary(reports);
+  PrintLengthSummary(reports);
   good = unclearable == 0 && badLength == 0;
   return good;
 }
@@ -158,6 +268,7 @@ int main(int argc, char** argv) {
       reports.push_back(checker.Check(static_cast<int>(i) + 1, records[i]));
     }
     PrintTable(reports, titles, options.rows);
+    PrintPrizeTable(reports, options.rows);
     const bool good = PrintSummary(reports);
     if (!options.pngDir.empty() || !options.sheet.empty()) {
       if (!WriteLevelPictures(checker, records, titles, options.pngDir, options.sheet)) return 1;
