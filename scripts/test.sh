@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in an optimised
-# build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# build (with the fuzz targets), once under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the tests that run threads once more under ThreadSanitizer. One step per pass.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" --tests
 jobs="$(nproc)"
-for kind in release asan; do
-  build="$root/build/$kind"
-  if [ "$kind" = release ]; then
-    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-  else
-    flags=(-DCMAKE_BUILD_TYPE=Debug -DZENTRIK_SANITIZE=ON)
-  fi
+# A new build folder is made for Ninja, so that every run of a fresh clone checks that
+# generator too; a folder made earlier keeps the generator it was made with.
+export CMAKE_GENERATOR="${CMAKE_GENERATOR:-Ninja}"
+
+# build_and_test KIND CMAKE-OPTION...: configures build/KIND with the tests, builds it
+# and runs its tests.
+build_and_test() {
+  local kind="$1" build="$root/build/$1"
+  shift
   echo "=== $kind build ==="
-  cmake -S "$root" -B "$build" -DZENTRIK_WERROR=ON "${flags[@]}" >/dev/null
+  cmake -S "$root" -B "$build" -DZENTRIK_TESTS=ON -DZENTRIK_WERROR=ON "$@" >/dev/null
   cmake --build "$build" -j"$jobs"
   echo "=== $kind tests ==="
-  ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600
-done
+  ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$jobs" --timeout 600
+}
+
+build_and_test release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTRIK_FUZZ=ON
+build_and_test asan -DCMAKE_BUILD_TYPE=Debug -DZENTRIK_SANITIZE=ON
+build_and_test tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTRIK_TSAN=ON
