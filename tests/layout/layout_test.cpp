@@ -1,0 +1,429 @@
+// The rules of the source layout, read from the source tree: the rooms of src/ stand on
+// the floors of one house, and an include runs only down, never up into a room that
+// uses it; the machine includes nothing but itself, the game no host, and SDL is named
+// only in the SDL host. The checks are tried on small made-up trees first, so that a
+// broken check cannot pass the real tree by finding nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zentrik {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The house, top floor first. A room is a folder of src/ (a host is a folder of
+// src/host/), a file directly in src/, or a file drawn here by its path. A room may
+// include its own files and the rooms on the floors below its own; rooms on one floor
+// do not include each other. A new room is drawn here before its first file lands.
+constexpr const char* house = R"(
+  main.cpp  host/web/web_main.cpp      | the entries: the game on the SDL host, on the web host
+  flow                                 | start-up and sprite set, intro and logo, main menu
+  play                                 | the turn loop, ball, bat, coins and prizes, play screen
+  levels  halloffame                   | the brick field and level file; the high scores
+  screens                              | message box, in-game menu, help, wipe and exit
+  effects                              | the nine sound effects
+  game_types.h                         | the types the game's rooms share
+  host/sdl  host/headless  host/web    | the hosts
+  host/clock  host/keys  host/png      | what the hosts share
+  platform                             | the machine
+)";
+
+struct House {
+  std::vector<std::vector<std::string>> floors;  // bottom floor first
+
+  // The floor of `room` counted from the bottom, or -1 when it is not in the house.
+  int FloorOf(const std::string& room) const {
+    for (std::size_t floor = 0; floor < floors.size(); ++floor) {
+      const auto& rooms = floors[floor];
+      if (std::find(rooms.begin(), rooms.end(), room) != rooms.end()) return int(floor);
+    }
+    return -1;
+  }
+};
+
+// Reads the picture: one floor a line, its rooms before the bar (after it, what the
+// floor holds).
+House ReadHouse(const std::string& picture) {
+  House result;
+  std::istringstream lines(picture);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream names(line.substr(0, line.find('|')));
+    std::vector<std::string> floor;
+    for (std::string name; names >> name;) floor.push_back(name);
+    if (!floor.empty()) result.floors.insert(result.floors.begin(), floor);
+  }
+  return result;
+}
+
+const House& TheHouse() {
+  static const House theHouse = ReadHouse(house);
+  return theHouse;
+}
+
+bool IsEntry(const std::string& room) {
+  return TheHouse().FloorOf(room) == int(TheHouse().floors.size()) - 1;
+}
+bool IsHost(const std::string& room) { return room.rfind("host/", 0) == 0 && !IsEntry(room); }
+bool IsGameRoom(const std::string& room) {
+  return room != "platform" && !IsHost(room) && !IsEntry(room);
+}
+
+// The room of a path below src/: the file itself when it is drawn as a room or lies
+// directly in src/, else "host/<name>" for a host, else its first folder.
+std::string RoomOf(const std::string& path) {
+  if (TheHouse().FloorOf(path) >= 0) return path;
+  const std::size_t slash = path.find('/');
+  if (slash == std::string::npos) return path;
+  const std::string first = path.substr(0, slash);
+  if (first != "host") return first;
+  return path.substr(0, path.find('/', slash + 1));
+}
+
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Whether the quote at `at` separates digits (1'000'000) rather than opening a character
+// literal: it does inside a word that begins with a digit.
+bool IsDigitSeparator(const std::string& text, std::size_t at) {
+  std::size_t start = at;
+  while (start > 0 && IsWordChar(text[start - 1])) --start;
+  return start < at && std::isdigit(static_cast<unsigned char>(text[start]));
+}
+
+// Where the literal opened by the quote at `at` ends: just past its closing quote (for a
+// raw string R"x(...)x", past its closing delimiter), or at the end of the line.
+std::size_t LiteralEnd(const std::string& text, std::size_t at) {
+  if (text[at] == '"' && at > 0 && text[at - 1] == 'R' && (at < 2 || !IsWordChar(text[at - 2]))) {
+    const std::size_t open = text.find('(', at);
+    const std::string close = ")" + text.substr(at + 1, open - at - 1) + "\"";
+    const std::size_t end = text.find(close, open);
+    return end == std::string::npos ? text.size() : end + close.size();
+  }
+  for (std::size_t i = at + 1; i < text.size(); ++i) {
+    if (text[i] == '\\') ++i;
+    else if (text[i] == text[at] || text[i] == '\n') return i + 1;
+  }
+  return text.size();
+}
+
+// The text with its comments blanked out (line breaks kept, so line numbers stay);
+// string and character literals are kept as they are.
+std::string WithoutComments(const std::string& text) {
+  std::string out = text;
+  for (std::size_t i = 0; i < out.size();) {
+    const char next = i + 1 < out.size() ? out[i + 1] : '\0';
+    if (out[i] == '"' || (out[i] == '\'' && !IsDigitSeparator(out, i))) {
+      i = LiteralEnd(out, i);
+    } else if (out[i] == '/' && (next == '/' || next == '*')) {
+      const std::size_t found = next == '/' ? out.find('\n', i) : out.find("*/", i + 2);
+      const std::size_t end = found == std::string::npos ? out.size()
+                              : next == '/'              ? found
+                                                         : found + 2;
+      for (; i < end; ++i) {
+        if (out[i] != '\n') out[i] = ' ';
+      }
+    } else {
+      ++i;
+    }
+  }
+  return out;
+}
+
+struct SourceFile {
+  std::string path;  // below src/
+  std::string text;
+};
+
+struct Include {
+  int line;
+  bool quoted;       // "..." rather than <...>
+  std::string path;  // as written
+};
+
+std::vector<Include> IncludesOf(const std::string& code) {
+  static const std::regex directive(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+  std::vector<Include> result;
+  std::istringstream lines(code);
+  int number = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++number;
+    std::smatch match;
+    if (std::regex_search(line, match, directive)) {
+      result.push_back({number, match[1] == "\"", match[2]});
+    }
+  }
+  return result;
+}
+
+// One include of a file below src/: where it is written and the rooms it joins.
+struct Arrow {
+  std::string where;  // "path:line includes "name""
+  std::string from;   // the room of the including file
+  std::string to;     // the room of the included file
+};
+
+// What the layout checks find in one set of sources: one line per fault.
+class Layout {
+ public:
+  explicit Layout(const std::vector<SourceFile>& files) {
+    for (const auto& file : files) paths_.push_back(file.path);
+    for (const auto& file : files) {
+      code_.push_back({file.path, WithoutComments(file.text)});
+      for (const auto& include : IncludesOf(code_.back().text)) {
+        const std::string target = TargetOf(file.path, include);
+        if (target.empty()) continue;
+        arrows_.push_back({file.path + ":" + std::to_string(include.line) + " includes \"" +
+                               include.path + "\"",
+                           RoomOf(file.path), RoomOf(target)});
+      }
+    }
+  }
+
+  // Every file and every file it includes is in a room of the house.
+  std::vector<std::string> RoomFaults() const {
+    std::vector<std::string> faults;
+    for (const auto& path : paths_) {
+      if (TheHouse().FloorOf(RoomOf(path)) < 0) faults.push_back(path + " is in no room of the house");
+    }
+    for (const auto& arrow : arrows_) {
+      if (TheHouse().FloorOf(arrow.to) < 0) faults.push_back(arrow.where + ", which is in no room");
+    }
+    return faults;
+  }
+
+  // The machine includes nothing outside src/platform.
+  std::vector<std::string> PlatformFaults() const {
+    return ArrowFaults([](const Arrow& a) { return a.from == "platform" && a.to != "platform"; },
+                       "the machine includes only itself");
+  }
+
+  // No game room includes a host.
+  std::vector<std::string> HostFaults() const {
+    return ArrowFaults([](const Arrow& a) { return IsGameRoom(a.from) && IsHost(a.to); },
+                       "the game includes no host");
+  }
+
+  // Every include runs inside its room or down to a lower floor.
+  std::vector<std::string> OrderFaults() const {
+    return ArrowFaults([](const Arrow& a) {
+      const int from = TheHouse().FloorOf(a.from), to = TheHouse().FloorOf(a.to);
+      return from >= 0 && to >= 0 && a.from != a.to && to >= from;
+    }, "an include runs only down the house");
+  }
+
+  // SDL is named, in code, only in the SDL host.
+  std::vector<std::string> SdlFaults() const {
+    std::vector<std::string> faults;
+    for (const auto& file : code_) {
+      if (RoomOf(file.path) == "host/sdl") continue;
+      std::istringstream lines(file.text);
+      int number = 0;
+      for (std::string line; std::getline(lines, line);) {
+        ++number;
+        if (line.find("SDL") == std::string::npos) continue;
+        faults.push_back(file.path + ":" + std::to_string(number) + " names SDL outside host/sdl");
+      }
+    }
+    return faults;
+  }
+
+ private:
+  // The file below src/ that an include names, or "" for a header from elsewhere (the
+  // standard library, SDL, libpng). A quoted name is looked for beside the including
+  // file, then from src/; one found in neither place is taken as named from src/.
+  std::string TargetOf(const std::string& path, const Include& include) const {
+    const std::string beside = (fs::path(path).parent_path() / include.path).lexically_normal();
+    if (include.quoted && Has(beside)) return beside;
+    if (Has(include.path)) return include.path;
+    return include.quoted ? include.path : "";
+  }
+
+  bool Has(const std::string& path) const {
+    return std::find(paths_.begin(), paths_.end(), path) != paths_.end();
+  }
+
+  template <typename Breaks>
+  std::vector<std::string> ArrowFaults(Breaks breaks, const std::string& rule) const {
+    std::vector<std::string> faults;
+    for (const auto& arrow : arrows_) {
+      if (breaks(arrow)) faults.push_back(arrow.where + ": " + rule);
+    }
+    return faults;
+  }
+
+  std::vector<std::string> paths_;
+  std::vector<SourceFile> code_;  // the files without their comments
+  std::vector<Arrow> arrows_;
+};
+
+// The C++ sources of the real tree.
+std::vector<SourceFile> ReadSourceTree() {
+  const fs::path src = fs::path(ZENTRIK_SOURCE_DIR) / "src";
+  std::vector<SourceFile> files;
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    const std::string extension = entry.path().extension().string();
+    if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    files.push_back({fs::relative(entry.path(), src).generic_string(), text.str()});
+  }
+  std::sort(files.begin(), files.end(),
+            [](const SourceFile& a, const SourceFile& b) { return a.path < b.path; });
+  return files;
+}
+
+std::string Lines(const std::vector<std::string>& faults) {
+  std::string text;
+  for (const auto& fault : faults) text += "\n  " + fault;
+  return text;
+}
+
+TEST(LayoutTest, TheHouseHasEveryRoomOnceAndThePlatformAtTheBottom) {
+  const House& theHouse = TheHouse();
+  ASSERT_FALSE(theHouse.floors.empty());
+  EXPECT_EQ(theHouse.floors.front(), std::vector<std::string>{"platform"});
+  EXPECT_EQ(theHouse.floors.back().front(), "main.cpp");
+  std::map<std::string, int> seen;
+  for (const auto& floor : theHouse.floors) {
+    for (const auto& room : floor) EXPECT_EQ(++seen[room], 1) << room << " is drawn twice";
+  }
+  for (const auto& room : {"host/sdl", "host/headless", "flow", "play", "effects"}) {
+    EXPECT_GE(theHouse.FloorOf(room), 0) << room;
+  }
+  EXPECT_LT(theHouse.FloorOf("host/sdl"), theHouse.FloorOf("game_types.h"));
+}
+
+TEST(LayoutTest, RoomsOfPaths) {
+  EXPECT_EQ(RoomOf("platform/tone.cpp"), "platform");
+  EXPECT_EQ(RoomOf("host/sdl/audio.cpp"), "host/sdl");
+  EXPECT_EQ(RoomOf("host/keys/pc_keyboard.h"), "host/keys");
+  EXPECT_EQ(RoomOf("main.cpp"), "main.cpp");
+  EXPECT_EQ(RoomOf("host/web/web_main.cpp"), "host/web/web_main.cpp");
+  EXPECT_EQ(RoomOf("host/web/web_host.cpp"), "host/web");
+  EXPECT_EQ(RoomOf("game_types.h"), "game_types.h");
+  EXPECT_EQ(RoomOf("play/ball.h"), "play");
+}
+
+TEST(LayoutTest, CommentsAreBlankedAndCodeIsKept) {
+  const std::string text =
+      "int a; // SDL here\n"
+      "/* #include \"flow/entry.h\"\n SDL */ int b;\n"
+      "const char* s = \"// kept\"; char c = '\\''; // gone\n"
+      "int n = 1'000'000;  // SDL ticks\n"
+      "auto r = R\"x(a \" // kept too)x\"; /* gone */ int d;\n";
+  const std::string code = WithoutComments(text);
+  EXPECT_EQ(code.find("SDL"), std::string::npos) << code;
+  EXPECT_EQ(code.find("gone"), std::string::npos) << code;
+  EXPECT_NE(code.find("\"// kept\""), std::string::npos) << code;
+  EXPECT_NE(code.find("int b;"), std::string::npos) << code;
+  EXPECT_NE(code.find("\" // kept too)x\""), std::string::npos) << code;
+  EXPECT_NE(code.find("int d;"), std::string::npos) << code;
+  EXPECT_EQ(std::count(code.begin(), code.end(), '\n'), 6);
+  EXPECT_TRUE(IncludesOf(code).empty());
+}
+
+// A small tree that keeps every rule, with one wrong file added per case.
+std::vector<SourceFile> SoundTree() {
+  return {
+      {"platform/display.h", "#pragma once\n#include <cstdint>\n"},
+      {"platform/display.cpp", "#include \"platform/display.h\"\n#include \"display_state.h\"\n"},
+      {"platform/display_state.h", "#pragma once\n"},
+      {"host/png/png_writer.h", "#include \"platform/display.h\"\n#include <png.h>\n"},
+      {"host/sdl/presenter.cpp",
+       "#include <SDL.h>\n#include \"host/png/png_writer.h\"\n#include \"presenter.h\"\n"},
+      {"host/sdl/presenter.h", "#pragma once\n// SDL_Texture wrapped\n"},
+      {"screens/message_box.cpp", "#include \"platform/display.h\"\n"},
+      {"play/ball.cpp", "#include \"screens/message_box.h\"\n#include \"game_types.h\"\n"},
+      {"screens/message_box.h", "#pragma once\n"},
+      {"game_types.h", "#pragma once\n"},
+      {"main.cpp", "#include \"play/ball.h\"\n#include \"host/sdl/presenter.h\"\n"},
+      {"play/ball.h", "#pragma once\n"},
+      {"flow/entry.h", "#include \"play/ball.h\"\n"},
+      {"host/web/web_host.h", "#include \"platform/display.h\"\n#include <emscripten.h>\n"},
+      {"host/web/web_main.cpp", "#include \"flow/entry.h\"\n#include \"web_host.h\"\n"},
+  };
+}
+
+// The tree with `file` added, or put in place of the file of its name.
+std::vector<SourceFile> With(std::vector<SourceFile> tree, const SourceFile& file) {
+  const auto same = [&](const SourceFile& f) { return f.path == file.path; };
+  tree.erase(std::remove_if(tree.begin(), tree.end(), same), tree.end());
+  tree.push_back(file);
+  return tree;
+}
+
+TEST(LayoutTest, ASoundTreeHasNoFaults) {
+  const Layout layout(SoundTree());
+  EXPECT_EQ(Lines(layout.RoomFaults()), "");
+  EXPECT_EQ(Lines(layout.PlatformFaults()), "");
+  EXPECT_EQ(Lines(layout.HostFaults()), "");
+  EXPECT_EQ(Lines(layout.OrderFaults()), "");
+  EXPECT_EQ(Lines(layout.SdlFaults()), "");
+}
+
+TEST(LayoutTest, EachWrongFileBreaksItsRule) {
+  using Faults = std::vector<std::string> (Layout::*)() const;
+  struct Case {
+    SourceFile wrong;
+    Faults rule;
+    std::string fault;  // the start of the one line expected
+  };
+  const Case cases[] = {
+      {{"platform/tone.cpp", "#include \"flow/entry.h\"\n"}, &Layout::PlatformFaults,
+       "platform/tone.cpp:1 includes \"flow/entry.h\""},
+      {{"platform/keys.cpp", "\n#include \"host/png/png_writer.h\"\n"}, &Layout::PlatformFaults,
+       "platform/keys.cpp:2 includes \"host/png/png_writer.h\""},
+      {{"screens/help.cpp", "#include \"host/sdl/presenter.h\"\n"}, &Layout::HostFaults,
+       "screens/help.cpp:1 includes \"host/sdl/presenter.h\""},
+      {{"game_types.h", "#include \"host/png/png_writer.h\"\n"}, &Layout::HostFaults,
+       "game_types.h:1 includes \"host/png/png_writer.h\""},
+      {{"screens/help.cpp", "#include \"play/ball.h\"\n"}, &Layout::OrderFaults,
+       "screens/help.cpp:1 includes \"play/ball.h\""},
+      {{"halloffame/table.cpp", "#include \"levels/field.h\"\n"}, &Layout::OrderFaults,
+       "halloffame/table.cpp:1 includes \"levels/field.h\""},
+      {{"host/headless/host.cpp", "#include \"screens/message_box.h\"\n"}, &Layout::OrderFaults,
+       "host/headless/host.cpp:1 includes \"screens/message_box.h\""},
+      {{"host/web/web_host.cpp", "#include \"flow/entry.h\"\n"}, &Layout::OrderFaults,
+       "host/web/web_host.cpp:1 includes \"flow/entry.h\""},
+      {{"platform/tone.cpp", "#include \"main.cpp\"\n"}, &Layout::OrderFaults,
+       "platform/tone.cpp:1 includes \"main.cpp\""},
+      {{"platform/audio.cpp", "#include <SDL2/SDL.h>\n"}, &Layout::SdlFaults,
+       "platform/audio.cpp:1 names SDL"},
+      {{"host/headless/host.cpp", "int x = SDL_GetTicks();\n"}, &Layout::SdlFaults,
+       "host/headless/host.cpp:1 names SDL"},
+      {{"gadgets/thing.cpp", "\n"}, &Layout::RoomFaults, "gadgets/thing.cpp is in no room"},
+      {{"play/bat.cpp", "#include \"gadgets/thing.h\"\n"}, &Layout::RoomFaults,
+       "play/bat.cpp:1 includes \"gadgets/thing.h\", which is in no room"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wrong.path + ": " + c.wrong.text);
+    const std::vector<std::string> faults = (Layout(With(SoundTree(), c.wrong)).*c.rule)();
+    ASSERT_EQ(faults.size(), 1u) << Lines(faults);
+    EXPECT_EQ(faults[0].rfind(c.fault, 0), 0u) << faults[0];
+  }
+}
+
+TEST(LayoutTest, TheSourceTreeKeepsTheRules) {
+  const std::vector<SourceFile> files = ReadSourceTree();
+  ASSERT_GT(files.size(), 20u) << "the source tree was not found";
+  const Layout layout(files);
+  for (const auto& fault : layout.RoomFaults()) {
+    ADD_FAILURE() << "src/" << fault << " (draw the room in the picture of the house, " << __FILE__ << ")";
+  }
+  for (const auto& faults : {layout.PlatformFaults(), layout.HostFaults(), layout.OrderFaults(),
+                             layout.SdlFaults()}) {
+    for (const auto& fault : faults) ADD_FAILURE() << "src/" << fault;
+  }
+}
+
+}  // namespace
+}  // namespace zentrik
