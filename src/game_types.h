@@ -40,6 +40,11 @@ inline constexpr int hardBrick = 3;
 inline constexpr int greenBlock = 4;  // also every wall cell
 inline constexpr int struckHardBrick = 5;
 
+// The lower-left corner of brick-field cell (column, row) on the play screen, in logical
+// coordinates; rows are counted downwards from the top wall.
+constexpr int CellX(int column) { return 24 + 16 * column; }
+constexpr int CellY(int row) { return 185 - 16 * row; }
+
 using PlayerNames = std::array<std::string, maxPlayers + 1>;
 using PlayerNumbers = std::array<int, maxPlayers + 1>;
 

@@ -33,10 +33,6 @@ struct CellPair {
   int right;
 };
 
-// The lower-left corner of cell (column, row) on the play screen; rows grow downwards.
-double CellX(int column) { return 24 + 16 * column; }
-double CellY(int row) { return 185 - 16 * row; }
-
 // Whose turn it is and at which level, written into the empty message box. The player's
 // row reads "Игрок", the number and the name joined to it by a hyphen.
 void AnnounceTurn(int p, std::string_view name, int level) {

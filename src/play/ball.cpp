@@ -129,8 +129,8 @@ void ProcessHits(Game& game, TurnState& turn, const HitList& hits) {
     const int c = hits.hitCol[i];
     const int r = hits.hitRow[i];
     int& cell = Cell(game, c, r);
-    const int x = 16 * c + 24;
-    const int y = 185 - 16 * r;
+    const int x = CellX(c);
+    const int y = CellY(r);
     if (cell == stoneBrick) {
       PutImage(x, y, game.blankSprites, blankSprite, Replace);
       cell = emptyCell;

@@ -36,8 +36,8 @@ void SplitBalls(TurnState& turn) {
 // Only one coin drifts at a time: a prize brick broken while one drifts gives none.
 void ReleaseCoin(TurnState& turn, int c, int r) {
   if (turn.coinFalling == 0) {
-    turn.coinX = 16 * c + 24;
-    turn.coinY = 185 - 16 * r;
+    turn.coinX = CellX(c);
+    turn.coinY = CellY(r);
     turn.coinCol = c;
     turn.coinRow = r;
   }
