@@ -48,7 +48,7 @@ void PlayBonusTick(int SoundOn) {
     return;
   }
   PlayTone(1000, 0.5);
-  PlayTone(30000, 0.05);
+  SilentPause(0.05);
 }
 
 // A voice falling from 10000 to 1000 Hz against one rising to 19000 Hz, three passes.

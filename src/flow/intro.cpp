@@ -19,9 +19,6 @@ namespace zentrik {
 
 namespace {
 
-// A silent pause of the given clock ticks.
-void Pause(double ticks) { PlayTone(30000, ticks); }
-
 // 256-colour palette values: red + 256 * green + 65536 * blue, each level 0..63.
 constexpr long Blue(long level) { return 65536 * level; }
 constexpr long Green(long level) { return 256 * level; }
@@ -55,7 +52,7 @@ void PrintMonogramAndWord() {
 void SetFadeStep(const std::array<long, 5>& lineBlue, long wordGreen) {
   for (int line = 1; line <= 5; ++line) SetPaletteEntry(line, Blue(lineBlue[line - 1]));
   SetPaletteEntry(6, Green(wordGreen));
-  Pause(1);
+  SilentPause(1);
 }
 
 // The lines brighten from the top line downward, all reach blue 60 with the word in
@@ -106,14 +103,14 @@ void FadeInLogo() {
   for (float t = 0; t <= 1; t += 0.01f) {
     SetPaletteEntry(7, Red(RoundHalfEven(40 * t)));
     SetPaletteEntry(8, Red(RoundHalfEven(60 * t)));
-    Pause(0.1);
+    SilentPause(0.1);
   }
 }
 
 // At most 300 short pauses; a key ends the wait and is consumed.
 void WaitBriefly() {
   for (int n = 0; n < 300; ++n) {
-    Pause(0.1);
+    SilentPause(0.1);
     if (!ReadKey().empty()) return;
   }
 }
@@ -126,7 +123,7 @@ void WipeDiagonally() {
     SetColour(0);
     DrawLine(x + 1, 0, x + 201, 200);
     DrawLine(320 - x, 0, 120 - x, 200);
-    if (k == 0) Pause(0.5);
+    if (k == 0) SilentPause(0.5);
     if (++k == 5) k = 0;
   }
 }

@@ -56,7 +56,7 @@ void AnnounceTurn(int p, std::string_view name, int level) {
 // consumed, so it does not reach the game.
 void WaitForKeyOrTimeout() {
   for (int i = 1; i <= 500; ++i) {
-    PlayTone(30000, 0.1);
+    SilentPause(0.1);
     if (!ReadKey().empty()) return;
   }
 }

@@ -135,6 +135,10 @@ void PlayTone(double frequency, double durationTicks, std::source_location where
   if (steps > 0) PlaceTone(static_cast<int>(hertz), steps, host.NowNs());
 }
 
+void SilentPause(double durationTicks, std::source_location where) {
+  PlayTone(silentPauseHz, durationTicks, where);
+}
+
 std::vector<ToneRecord> ToneLog() {
   std::lock_guard lock(queue.mutex);
   return queue.log;

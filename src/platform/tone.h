@@ -15,6 +15,12 @@ namespace zentrik {
 void PlayTone(double frequency, double durationTicks,
               std::source_location where = std::source_location::current());
 
+// The game's pause: a tone too high to hear, waited on like any other, so that pauses
+// and sounds keep one pace.
+inline constexpr int silentPauseHz = 30000;
+void SilentPause(double durationTicks,
+                 std::source_location where = std::source_location::current());
+
 // --- The step grid and its constants --------------------------------------------------
 
 // A tone step is 2048 periods of the PC timer's 1 193 182 Hz input clock.

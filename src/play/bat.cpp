@@ -90,7 +90,7 @@ void DrawMovingPictures(Game& game, TurnState& turn) {
 void PausePixelStep(TurnState& turn, int i) {
   turn.stepCount += 1;
   if (turn.stepCount == fastPaceSteps) turn.fastPace = 1;
-  if (turn.fastPace == 0 || i % 2 == 0) PlayTone(30000, 0.3);
+  if (turn.fastPace == 0 || i % 2 == 0) SilentPause(0.3);
 }
 
 }  // namespace

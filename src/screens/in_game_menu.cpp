@@ -70,7 +70,7 @@ void SelectMenuItem(int& menuChoice) {
     const std::string key = ReadKey();
     SetColour(frameColours[phase]);
     phase = phase == 10 ? 1 : phase + 1;
-    if (key.empty()) PlayTone(30000, 0.2);
+    if (key.empty()) SilentPause(0.2);
     DrawSelectionFrame(menuChoice);
     if (key.empty()) continue;
     EraseSelectionFrame(menuChoice);
@@ -92,9 +92,9 @@ void SelectMenuItem(int& menuChoice) {
 void FlashPages(int a, int b) {
   for (int i = 1; i <= 10; ++i) {
     SetScreen(Graphics16, a, a);
-    PlayTone(30000, 0.2);
+    SilentPause(0.2);
     SetScreen(Graphics16, b, b);
-    PlayTone(30000, 0.2);
+    SilentPause(0.2);
   }
 }
 

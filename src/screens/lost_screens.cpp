@@ -25,7 +25,7 @@ inline constexpr int areaTop = 168;
 void SweepPlayArea() {
   SetColour(0);
   for (int a = 1; a <= 265; a += 2) {
-    PlayTone(30000, 0.3);
+    SilentPause(0.3);
     DrawLine(a + 55, areaBottom, a + 55, areaTop, 0);
     DrawLine(322 - a, areaBottom, 322 - a, areaTop, 0);
   }

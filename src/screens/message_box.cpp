@@ -90,7 +90,7 @@ void OpenMessageBox() {
 
 // Five silent pauses of 0.1 tick, about 26 ms.
 void ShortPause() {
-  for (int i = 1; i <= 5; ++i) PlayTone(30000, 0.1);
+  for (int i = 1; i <= 5; ++i) SilentPause(0.1);
 }
 
 // Written blanks clear their cells to attribute 0; what lay under the box is not restored.
