@@ -96,6 +96,26 @@ void PlaceTone(int frequency, int steps, std::int64_t nowNs) {
   TrimLog();
 }
 
+// Sleeps until the waiting rule releases the next request, and returns the time it was
+// released at. Each decision reads the host's clock once: the rule is computed for one
+// "now", and the tone is placed at the time read on waking.
+std::int64_t WaitForRelease(Host& host) {
+  std::int64_t nowNs = host.NowNs();
+  std::int64_t releaseNs = 0;
+  {
+    std::lock_guard lock(queue.mutex);
+    releaseNs = ToneReleaseNs(PendingTones(nowNs), nowNs, queue.gridOriginNs);
+    queue.lastReleaseNs = releaseNs;
+  }
+  while (nowNs < releaseNs) {
+    CheckQuit();
+    host.SleepUntilNs(releaseNs);
+    nowNs = host.NowNs();
+  }
+  CheckQuit();
+  return nowNs;
+}
+
 }  // namespace
 
 std::int64_t ToneReleaseNs(std::span<const ToneRecord> pending, std::int64_t nowNs,
@@ -120,19 +140,8 @@ void PlayTone(double frequency, double durationTicks, std::source_location where
   if (hertz < 37 || hertz > 32767) RaiseServiceError("Illegal function call", "PlayTone", where);
   const int steps = ToneSteps(durationTicks);
 
-  Host& host = CurrentHost();
-  std::int64_t releaseNs = 0;
-  {
-    std::lock_guard lock(queue.mutex);
-    releaseNs = ToneReleaseNs(PendingTones(host.NowNs()), host.NowNs(), queue.gridOriginNs);
-    queue.lastReleaseNs = releaseNs;
-  }
-  while (host.NowNs() < releaseNs) {
-    CheckQuit();
-    host.SleepUntilNs(releaseNs);
-  }
-  CheckQuit();
-  if (steps > 0) PlaceTone(static_cast<int>(hertz), steps, host.NowNs());
+  const std::int64_t nowNs = WaitForRelease(CurrentHost());
+  if (steps > 0) PlaceTone(static_cast<int>(hertz), steps, nowNs);
 }
 
 void SilentPause(double durationTicks, std::source_location where) {
