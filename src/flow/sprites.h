@@ -10,8 +10,8 @@ namespace zentrik {
 
 // Builds the banks, then runs the main menu with them.
 void BuildSpriteSet();
-// Steps 2 to 6 of the sprite set's building: switches to Graphics16 (page 1 drawn,
-// page 0 shown), sets the main window, captures blankSprite and every picture.
+// Draws and captures the pictures: switches to Graphics16 (page 1 drawn, page 0 shown),
+// sets the main window, captures blankSprite and every picture into its bank.
 void FillSpriteBanks(SpriteBank& fieldSprites, SpriteBank& prizeSprites, SpriteBank& blankSprites);
 // Plots one picture's 128 numbers on the square (1,1)-(16,16) of page 1.
 void PlotSpriteBlock(const std::array<std::uint8_t, 128>& block);

@@ -28,7 +28,7 @@ void SetColour(int foreground, int background, Here where = Here::current());  /
 void PlotPixel(double x, double y, int colour = foregroundColour, Here where = Here::current());
 void DrawLine(double x1, double y1, double x2, double y2, int colour = foregroundColour,
               Here where = Here::current());
-// A line from the pen to (x, y): the "joined" lines of the drawing descriptions.
+// A line from the pen to (x, y), joined to the line drawn before it.
 void DrawLineTo(double x, double y, int colour = foregroundColour, Here where = Here::current());
 void DrawBox(double x1, double y1, double x2, double y2, int colour = foregroundColour,
              Here where = Here::current());

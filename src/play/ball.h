@@ -7,15 +7,16 @@
 
 namespace zentrik {
 
-// Step 3: passes of tests (a) to (f) for balls 1..3 until a pass records no hit.
+// Passes of the collision tests for balls 1..3, until a pass records no hit; each hit
+// turns the ball and is recorded in the hit list.
 void RunCollisionPasses(Game& game, TurnState& turn, HitList& hits);
-// Step 5: hit-list entries 1..10 break, wear down and score bricks.
+// The cells of hit-list entries 1..10 are acted on: bricks break, wear down and score.
 void ProcessHits(Game& game, TurnState& turn, const HitList& hits);
-// Step 6: struck hard bricks become stone; true while a breakable brick is left.
+// The level scan: struck hard bricks become stone; true while a breakable brick is left.
 bool ScanLevel(Game& game);
 // One pixel of motion for every active ball.
 void MoveBallsOnePixel(TurnState& turn);
-// Step 10: every active ball moves into its next cell.
+// At the end of a ball cycle every active ball moves into its next cell.
 void AdvanceBallCells(TurnState& turn);
 
 }  // namespace zentrik

@@ -34,8 +34,8 @@ void PutBatSegment(const Game& game, int y) {
   PutImage(batX, y, game.fieldSprites, batSegmentSprite, Replace);
 }
 
-// Steps 9 and 10 of a launch move: bat and ball 1 glide one row over sixteen pixel
-// steps; the palette setting on every even step is the launch phase's only pause.
+// The end of a launch move: bat and ball 1 glide one row over sixteen pixel steps; the
+// palette setting on every even step is the launch phase's only pause.
 void GlideBatAndBall(Game& game, TurnState& turn) {
   for (int j = 1; j <= pixelSteps; ++j) {
     turn.ballY[1] += turn.batStep;
@@ -49,7 +49,7 @@ void GlideBatAndBall(Game& game, TurnState& turn) {
   turn.batRow -= turn.batStep;
 }
 
-// Steps 3 and 4 of a pixel step: the bat jumps a whole row, its far segment wiped and a
+// An arrow key in a pixel step: the bat jumps a whole row, its far segment wiped and a
 // new one put beyond its near end.
 void BatUp(Game& game, TurnState& turn) {
   if (!(turn.batLength + 1 < turn.batRow)) return;
@@ -67,8 +67,9 @@ void BatDown(Game& game, TurnState& turn) {
   turn.batRow += 1;
 }
 
-// Steps 8 to 11: a bat lengthened at the top of its range moves down a row so that its
-// top segment stays in row 2; then bat, balls and coin are put where they now are.
+// The drawing of a pixel step: a bat lengthened at the top of its range moves down a row
+// so that its top segment stays in row 2; then bat, balls and coin are put where they
+// now are.
 void DrawMovingPictures(Game& game, TurnState& turn) {
   if (turn.batRow == 3 && turn.batLength == 3) {
     turn.batRow += 1;
@@ -85,8 +86,8 @@ void DrawMovingPictures(Game& game, TurnState& turn) {
   }
 }
 
-// Steps 12 and 13: one silent tone of 0.3 clock ticks per step, only on even steps once
-// the turn has made 1000 steps.
+// The pause that ends a pixel step and sets the speed of play: a silent pause of 0.3
+// clock ticks per step, only on even steps once the turn has made 1000 steps.
 void PausePixelStep(TurnState& turn, int i) {
   turn.stepCount += 1;
   if (turn.stepCount == fastPaceSteps) turn.fastPace = 1;

@@ -10,7 +10,7 @@ enum class TurnOutcome { Continue, GiveUp, GameOver };
 
 // Bat and ball move together until Space or 100 moves.
 TurnOutcome RunLaunchPhase(Game& game, TurnState& turn);
-// Step 9 of the ball cycle: sixteen pixel steps of keys, drawing, pause and motion.
+// The motion of a ball cycle: sixteen pixel steps of keys, drawing, pause and motion.
 TurnOutcome RunPixelSteps(Game& game, TurnState& turn);
 
 }  // namespace zentrik

@@ -50,8 +50,8 @@ void ShowStatusLine(const Game& game) {
   PrintNumber(game.playerLives[p], lineEnd);
 }
 
-// Turn start, steps 1 to 5: the play screen, the status line and the player's level,
-// a fresh turn state, no key left waiting.
+// The start of a turn: the play screen, the status line and the player's level, a fresh
+// turn state, no key left waiting.
 void StartTurn(Game& game, TurnState& turn) {
   DrawPlayScreen(game.fieldSprites, game.prizeSprites, game.blankSprites);
   ShowStatusLine(game);

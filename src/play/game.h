@@ -12,7 +12,8 @@ inline constexpr int LastLevel = 50;
 // the player gives up or the game is ended early.
 enum class CycleEnd { Continue, LevelCleared, BallsLost, GiveUp, GameOver };
 
-// The ten steps of one ball cycle of the current player's turn.
+// One ball cycle of the current player's turn: balls parted, collisions, coin catch,
+// hits, level scan, sixteen pixel steps, then balls and coin into their next cells.
 CycleEnd RunBallCycle(Game& game, TurnState& turn);
 // The top of the game loop: true once a player with lives has the turn (players without
 // lives are passed over); false when nobody has lives left.

@@ -5,13 +5,14 @@
 
 namespace zentrik {
 
-// Step 1 of the ball cycle: when three balls were chosen, they part here.
+// At the start of a ball cycle: when three balls were chosen, they part here.
 void SplitBalls(TurnState& turn);
 // From hit processing: a broken prize brick in cell (c, r) releases a coin.
 void ReleaseCoin(TurnState& turn, int c, int r);
-// Step 4 of the ball cycle: a coin beside the bat goes into the coin bar.
+// After the collision passes: a coin beside the bat goes into the coin bar.
 void CatchCoin(Game& game, TurnState& turn);
-// Step 10: the drifting coin moves on a column and the cell it crossed is redrawn.
+// At the end of a ball cycle the drifting coin moves on a column and the cell it crossed
+// is redrawn.
 void AdvanceCoin(Game& game, TurnState& turn);
 // Space during play spends the coin bar on the prize its count buys.
 void ChoosePrize(Game& game, TurnState& turn);

@@ -20,7 +20,8 @@ using testing::CellValue;
 
 class BallTest : public testing::PlayTest {
  protected:
-  // Steps 2, 3, 5 and 6 of a ball cycle; true while breakable bricks are left.
+  // A ball cycle's collision passes, hits and level scan; true while breakable bricks
+  // are left.
   bool CollideAndProcess() {
     hits = HitList{};
     RunCollisionPasses(game, turn, hits);

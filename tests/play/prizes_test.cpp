@@ -13,7 +13,7 @@ namespace {
 
 class PrizesTest : public testing::PlayTest {
  protected:
-  // Steps 9 and 10 of a ball cycle for the coin alone: sixteen pixels, then a column.
+  // A ball cycle's motion for the coin alone: sixteen pixels, then a column.
   void DriftOneCycle() {
     for (int i = 1; i <= 16; ++i) {
       if (turn.coinFalling == 1) {
