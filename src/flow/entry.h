@@ -1,4 +1,5 @@
 #pragma once
+// The program entry: intro, sprite set and main menu, and how the program ends.
 namespace zentrik {
 
 // The program entry, run on an installed machine: the intro, then the sprite set and the

@@ -1,4 +1,5 @@
 #pragma once
+// The title logo: its letters, drawn with strokes and filled, and the logo in red.
 namespace zentrik {
 
 // The letters of the title logo in the current window: outlines (and the e's hole) in

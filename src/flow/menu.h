@@ -1,4 +1,5 @@
 #pragma once
+// The main menu: its items, the sound switch, the player set-up and the games it starts.
 #include "game_types.h"
 
 namespace zentrik {

@@ -1,4 +1,5 @@
 #pragma once
+// The hall-of-fame table: entering a game's scores and drawing the table.
 #include "game_types.h"
 #include "halloffame/hall_file.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// The in-game menu shown by Esc during play, and the page flash that brings it on.
 namespace zentrik {
 
 // Esc during play. menuChoice comes in as the highlighted item and goes out as the

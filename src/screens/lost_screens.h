@@ -1,4 +1,5 @@
 #pragma once
+// The lost-ball and game-over screens.
 namespace zentrik {
 
 void BallLostScreen();
