@@ -13,6 +13,7 @@ test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   ninja-build
+  desktop-file-utils appstream mandoc
 )
 packages=("${play_packages[@]}")
 case "${1:-}" in

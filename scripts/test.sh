@@ -25,3 +25,5 @@ build_and_test() {
 build_and_test release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTRIK_FUZZ=ON
 build_and_test asan -DCMAKE_BUILD_TYPE=Debug -DZENTRIK_SANITIZE=ON
 build_and_test tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTRIK_TSAN=ON
+echo "=== installed layout ==="
+"$root/scripts/check-install.sh" "$root/build/release"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "host/sdl/window_icon.h"
+
 namespace zentrik {
 
 int InitialWindowScale(int usableWidth, int usableHeight) {
@@ -42,7 +44,6 @@ bool Presenter::Open() {
     ReportSdlFailure("cannot open a window");
     return false;
   }
-  SDL_SetWindowMinimumSize(window_.get(), logicalWidth, logicalHeight);
   // No PRESENTVSYNC: presentation follows the host's 70 Hz tick, never the display's.
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -50,6 +51,9 @@ bool Presenter::Open() {
     ReportSdlFailure("cannot create a renderer");
     return false;
   }
+  // After the renderer: making one may create the window anew without its size hints.
+  SDL_SetWindowMinimumSize(window_.get(), logicalWidth, logicalHeight);
+  SetWindowIcon(window_.get());
   SDL_RenderSetLogicalSize(renderer_.get(), logicalWidth, logicalHeight);
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());

@@ -17,6 +17,7 @@
 #include "host/sdl/presenter.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/window_icon.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/system.h"
@@ -194,6 +195,7 @@ std::string WindowingDrivers(const std::vector<std::string>& available) {
 
 int RunSdlProgram(int (*game)()) {
   OfferOnlyWindowingDrivers();
+  SetWindowClass();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "Zentrik: cannot open a window: %s\n", SDL_GetError());
     return 1;
