@@ -205,6 +205,36 @@ bool IsNameCharacter(const std::string& key) {
   return key != "\"";
 }
 
+using NameChars = std::array<std::string, maxNameLength + 1>;
+
+// The keys of a name entry until Enter (true) or Esc (false). Character k of the name
+// stands at `row`, column `column` + k; n is the cursor's offset, one past the last
+// character, and nameChars holds the characters from entry 1.
+bool TypeName(const Menu& menu, int row, int column, NameChars& nameChars, int& n) {
+  for (;;) {
+    PrintAt(row, column + n, "_", 2);
+    const std::string key = WaitForKey();
+    if (key == keyBackspace) {
+      if (n != 1) {
+        PrintAt(row, column + n, " ", 2);
+        --n;
+        PlayHighBurble(menu.SoundOn);
+      }
+    } else if (key == keyEnter) {
+      return true;
+    } else if (key == keyEsc) {
+      return false;
+    } else if (n == maxNameLength + 1 || !IsNameCharacter(key)) {
+      continue;
+    } else {
+      nameChars[n] = key;
+      PrintAt(row, column + n, key, 10);
+      ++n;
+      PlayLowBurble(menu.SoundOn);
+    }
+  }
+}
+
 // The name of player p, typed into a box at a random place over the wall. Returns
 // false when Esc abandons the set-up.
 bool EnterPlayerName(Menu& menu, int p, std::string& playerName) {
@@ -216,34 +246,12 @@ bool EnterPlayerName(Menu& menu, int p, std::string& playerName) {
           9);
   PrintAt(a + 4, b + 3, "имя:"_cp, 9);
 
-  std::array<std::string, maxNameLength + 1> nameChars{};
+  NameChars nameChars{};
   const std::string& saved = menu.savedNames[p];
   for (std::size_t k = 0; k < saved.size(); ++k) nameChars[k + 1] = saved.substr(k, 1);
   PrintAt(a + 4, b + 11, saved, 10);
   int n = static_cast<int>(saved.size()) + 1;
-
-  for (;;) {
-    PrintAt(a + 4, b + 10 + n, "_", 2);
-    const std::string key = WaitForKey();
-    if (key == keyBackspace) {
-      if (n != 1) {
-        PrintAt(a + 4, b + 10 + n, " ", 2);
-        --n;
-        PlayHighBurble(menu.SoundOn);
-      }
-    } else if (key == keyEnter) {
-      break;
-    } else if (key == keyEsc) {
-      return false;
-    } else if (n == maxNameLength + 1 || !IsNameCharacter(key)) {
-      continue;
-    } else {
-      nameChars[n] = key;
-      PrintAt(a + 4, b + 10 + n, key, 10);
-      ++n;
-      PlayLowBurble(menu.SoundOn);
-    }
-  }
+  if (!TypeName(menu, a + 4, b + 10, nameChars, n)) return false;
 
   playerName.clear();
   for (int k = 1; k <= n - 1; ++k) playerName += nameChars[k];
