@@ -1,10 +1,21 @@
 #include "halloffame/hall_file.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/files.h"
 
 namespace zentrik {
 namespace {
 inline constexpr const char* hallFileName = "Zentrik.his";
+
+// A score as the table holds it. A number beyond the range of a single-precision value
+// (only a doctored file holds one) is taken as the largest the table can hold, so that
+// every score of the table is written and read back exactly.
+float ScoreFromField(double number) {
+  constexpr double largest = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(number, -largest, largest));
+}
 }  // namespace
 
 void LoadHallOfFame(HallNames& hallNames, HallScores& hallScores) {
@@ -17,7 +28,7 @@ void LoadHallOfFame(HallNames& hallNames, HallScores& hallScores) {
   for (int i = 1; i <= hallSize; ++i) {
     if (AtEndOfFile()) break;
     hallNames[i] = ReadTextField();
-    hallScores[i] = static_cast<float>(ReadNumberField());
+    hallScores[i] = ScoreFromField(ReadNumberField());
   }
   CloseAllFiles();
 }

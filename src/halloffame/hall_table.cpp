@@ -36,13 +36,21 @@ int PlaceColour(int place) {
   return 9;
 }
 
+// A name as the file holds it may be of any length and hold any byte: it is drawn in its
+// column only, as far as the longest name the name entry gives, and a control byte in
+// it shows its picture instead of moving the cursor or clearing the page.
+void PrintHallName(std::string_view name) {
+  constexpr std::size_t nameColumnWidth = 10;
+  PrintGlyphs(name.substr(0, nameColumnWidth), sameLine);
+}
+
 void PrintHallEntries(const HallNames& hallNames, const HallScores& hallScores) {
   for (int i = 1; i <= hallSize; ++i) {
     SetColour(PlaceColour(i));
     SetCursor(i + 2, 11);
     PrintFormatted("##", i, sameLine);
     PrintText(".", sameLine);
-    PrintText(hallNames[i], sameLine);
+    PrintHallName(hallNames[i]);
     PrintText(" ", lineEnd);
     SetCursor(i + 2, 25);
     PrintFormatted("######", hallScores[i], lineEnd);

@@ -1,4 +1,6 @@
-// Reading a field of a text file: text fields and number fields.
+// Reading a field of a text file, text fields and number fields, and writing the record
+// lines that read back as their text and number.
+#include <charconv>
 #include <cstdlib>
 
 #include "platform/fields.h"
@@ -106,6 +108,40 @@ double NumberFromText(std::string_view text) {
   if (!digits) return 0;
   const std::string accepted(text.substr(0, length));
   return std::strtod(accepted.c_str(), nullptr);
+}
+
+namespace {
+// True when the text, written without quotes, reads back as exactly itself.
+bool ReadsBackUnquoted(std::string_view text) {
+  if (text.empty() || text.front() == ' ' || text.front() == '"' || text.back() == ' ') return false;
+  for (const char byte : text) {
+    if (byte == ',' || byte == carriageReturn || byte == lineFeed || byte == endOfFileMark ||
+        byte == '\0') {
+      return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+std::string RecordNumberText(double number) {
+  if (number == 0) return "0";  // minus zero too
+  char digits[400];  // the longest plain form of a double is about 330 characters
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed);
+  return error == std::errc() ? std::string(digits, end) : std::string("0");
+}
+
+std::string RecordLine(std::string_view text, double number) {
+  const bool quoted = text.find('"') == std::string_view::npos || !ReadsBackUnquoted(text);
+  std::string line;
+  line.reserve(text.size() + 24);
+  if (quoted) line += '"';
+  line += text;
+  if (quoted) line += '"';
+  line += ',';
+  line += RecordNumberText(number);
+  line += "\r\n";
+  return line;
 }
 
 }  // namespace zentrik

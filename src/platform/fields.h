@@ -1,5 +1,6 @@
 #pragma once
-// The field reader of text files: pure, so it can be tested and fuzzed on bytes alone.
+// The field reader of text files and the record lines it reads back: pure, so they can
+// be tested and fuzzed on bytes alone.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -30,5 +31,15 @@ class FieldReader {
 // The value of a number field's text: an optional sign, digits, an optional decimal
 // point and more digits; anything after that is ignored, and no digits read as 0.
 double NumberFromText(std::string_view text);
+
+// The record line of a text and a finite number, ended by 13 and 10: the text field, a
+// comma, the number field. The text stands between double quotes; a text holding a
+// double quote, which would end a quoted field early, is written without them when it
+// reads back unchanged that way (no comma or line end in it, no blank at either end).
+std::string RecordLine(std::string_view text, double number);
+// A number field as written: the digits of a whole number, with "-" in front of a
+// negative one; any other finite value as the shortest plain decimal that reads back as
+// exactly that value (digits and a point: a number field reads no exponent).
+std::string RecordNumberText(double number);
 
 }  // namespace zentrik

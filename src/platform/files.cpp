@@ -1,15 +1,19 @@
 // The text file channel, file number 1. A file opened ForOutput is written beside its
-// target and renamed over it when closed, flushed and synced first, so that a failed or
-// interrupted write never leaves a truncated file: the old one stays as it was.
+// target (the file a link leads to) and renamed over it when closed, flushed and synced
+// first, so that a failed or interrupted write never leaves a truncated file: the old one
+// stays as it was. Only regular files are read or replaced (file_access.h).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/file_access.h"
 #include "platform/fields.h"
 #include "platform/files.h"
 #include "platform/machine.h"
@@ -25,10 +29,14 @@ struct FileChannel {
   FieldReader reader{std::string_view()};
   int descriptor = -1;
   std::string targetPath;  // ForOutput: the file the written one replaces at close
-  std::string writtenPath;
+  std::string writtenPath;  // empty once renamed, or when rewriting in place
+  bool inPlace = false;     // ForOutput in a folder that forbids new files
+  std::string pending;      // ForOutput in place: the records, written at close
 };
 
 FileChannel channel;
+// When the machine was installed: temporaries older than that are left from a past run.
+timespec runStart{};
 std::string programDirectory;
 long writeFailureAfterBytes = -1;
 int writeFailureError = 0;
@@ -43,7 +51,7 @@ std::string_view ErrorNameOf(int error) {
       return "Disk full";
     case EIO:
       return "Device I/O error";
-    default:
+    default:  // a refused file as well: not a regular one, or too long
       return "Path/File access error";
   }
 }
@@ -79,60 +87,51 @@ int WriteAll(int descriptor, std::string_view bytes) {
   return 0;
 }
 
-// The whole file, or the errno of the failure.
-int ReadWholeFile(const std::string& path, std::string& bytes) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return errno;
-  struct stat info {};
-  if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(descriptor);
-    return EISDIR;
-  }
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
-      ::close(descriptor);
-      return error;
-    }
-    if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(descriptor);
-  return 0;
-}
-
 void OpenForInput(const std::string& name, std::source_location where) {
   std::string bytes;
-  int error = ReadWholeFile(name, bytes);
+  int error = ReadRegularFile(name, bytes);
   if (error == ENOENT && !programDirectory.empty() && !name.starts_with('/')) {
     bytes.clear();
-    error = ReadWholeFile(programDirectory + "/" + name, bytes);
+    error = ReadRegularFile(programDirectory + "/" + name, bytes);
   }
   if (error != 0) RaiseFor(error, "OpenTextFile", where);
   channel.state = Channel::Input;
   channel.reader = FieldReader(bytes);
 }
 
+// The folder forbids a new file beside the target, but the target itself may be written:
+// it is rewritten in place at close instead (see RewriteInPlace). The descriptor, or -1.
+int OpenForRewriteInPlace(const std::string& target) {
+  const int descriptor = OpenRegularFile(target, O_WRONLY);
+  return descriptor >= 0 ? descriptor : -1;
+}
+
+// A link is followed, so that its target is replaced beside the target and the link stays.
 void OpenForOutput(const std::string& name, std::source_location where) {
-  std::string written = name + ".XXXXXX";
-  const int descriptor = ::mkostemp(written.data(), O_CLOEXEC);
-  if (descriptor < 0) RaiseFor(errno, "OpenTextFile", where);
-  // A new file gets the usual permissions; a replaced one keeps its own.
+  std::string target;
+  if (const int error = FollowLinks(name, target); error != 0) RaiseFor(error, "OpenTextFile", where);
   struct stat info {};
-  const mode_t mode = ::stat(name.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
-  ::fchmod(descriptor, mode);
+  const bool exists = ::stat(target.c_str(), &info) == 0;
+  if (exists && !S_ISREG(info.st_mode)) RaiseFor(notARegularFile, "OpenTextFile", where);
+  RemoveStaleTemporaries(target, runStart);
+  std::string written = target + ".XXXXXX";
+  int descriptor = ::mkostemp(written.data(), O_CLOEXEC);
+  const int error = errno;
+  const bool folderLocked = error == EACCES || error == EPERM || error == EROFS;
+  channel.inPlace = descriptor < 0 && exists && folderLocked;
+  if (channel.inPlace) descriptor = OpenForRewriteInPlace(target);
+  if (descriptor < 0) RaiseFor(error, "OpenTextFile", where);
+  // A new file gets the usual permissions; a replaced one keeps its own.
+  if (!channel.inPlace) ::fchmod(descriptor, exists ? (info.st_mode & 07777) : 0644);
   channel.state = Channel::Output;
   channel.descriptor = descriptor;
-  channel.targetPath = name;
-  channel.writtenPath = written;
+  channel.targetPath = target;
+  channel.writtenPath = channel.inPlace ? std::string() : written;
 }
 
 void OpenForAppend(const std::string& name, std::source_location where) {
-  const int descriptor = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (descriptor < 0) RaiseFor(errno, "OpenTextFile", where);
+  const int descriptor = OpenRegularFile(name, O_WRONLY | O_APPEND | O_CREAT);
+  if (descriptor < 0) RaiseFor(-descriptor, "OpenTextFile", where);
   channel.state = Channel::Append;
   channel.descriptor = descriptor;
 }
@@ -145,6 +144,32 @@ void SyncDirectoryOf(const std::string& path) {
   if (descriptor < 0) return;
   ::fsync(descriptor);
   ::close(descriptor);
+}
+
+// The written file replaces its target only once all of it is safely on the disk.
+int ReplaceTarget() {
+  if (::fsync(channel.descriptor) != 0) return errno;
+  const int descriptor = channel.descriptor;
+  channel.descriptor = -1;
+  if (::close(descriptor) != 0) return errno;
+  if (::rename(channel.writtenPath.c_str(), channel.targetPath.c_str()) != 0) return errno;
+  channel.writtenPath.clear();
+  SyncDirectoryOf(channel.targetPath);
+  return 0;
+}
+
+// Rewriting the file in place is the lesser evil when its folder allows no new file
+// beside it: the only other way is to lose the player's score at every save. The new
+// bytes go over the old ones from the start and the file is cut to their length only
+// then, so it is never empty on the way; a crash in the middle of this one short write
+// can leave the new lines followed by the end of the old ones, where a file written
+// beside its target and renamed would have stayed whole.
+int RewriteInPlace() {
+  if (::lseek(channel.descriptor, 0, SEEK_SET) < 0) return errno;
+  if (const int error = WriteAll(channel.descriptor, channel.pending); error != 0) return error;
+  if (::ftruncate(channel.descriptor, static_cast<off_t>(channel.pending.size())) != 0) return errno;
+  if (::fsync(channel.descriptor) != 0) return errno;
+  return 0;
 }
 
 FieldReader& InputReader(std::string_view service, std::source_location where) {
@@ -174,33 +199,16 @@ void OpenTextFile(std::string_view name, FileMode mode, std::source_location whe
 }
 
 void CloseAllFiles(std::source_location where) {
+  int error = 0;
   if (channel.state == Channel::Output) {
-    // The written file replaces its target only once all of it is safely on the disk.
-    if (::fsync(channel.descriptor) != 0) {
-      const int error = errno;
-      DiscardChannel();
-      RaiseFor(error, "CloseAllFiles", where);
-    }
-    const int descriptor = channel.descriptor;
-    channel.descriptor = -1;
-    if (::close(descriptor) != 0 || ::rename(channel.writtenPath.c_str(),
-                                             channel.targetPath.c_str()) != 0) {
-      const int error = errno;
-      DiscardChannel();
-      RaiseFor(error, "CloseAllFiles", where);
-    }
-    channel.writtenPath.clear();
-    SyncDirectoryOf(channel.targetPath);
+    error = channel.inPlace ? RewriteInPlace() : ReplaceTarget();
   } else if (channel.state == Channel::Append) {
     const int descriptor = channel.descriptor;
     channel.descriptor = -1;
-    if (::close(descriptor) != 0) {
-      const int error = errno;
-      DiscardChannel();
-      RaiseFor(error, "CloseAllFiles", where);
-    }
+    if (::close(descriptor) != 0) error = errno;
   }
-  channel = FileChannel();
+  DiscardChannel();
+  if (error != 0) RaiseFor(error, "CloseAllFiles", where);
 }
 
 bool AtEndOfFile(std::source_location where) {
@@ -226,15 +234,15 @@ double ReadNumberField(std::source_location where) {
 void WriteRecord(std::string_view text, double number, std::source_location where) {
   if (channel.state == Channel::Closed) RaiseServiceError("Bad file number", "WriteRecord", where);
   if (channel.state == Channel::Input) RaiseServiceError("Bad file mode", "WriteRecord", where);
-  std::string numberText = NumberText(number);
-  if (!numberText.empty() && numberText.front() == ' ') numberText.erase(0, 1);
-  std::string line;
-  line.reserve(text.size() + numberText.size() + 5);
-  line += '"';
-  line += text;
-  line += "\",";
-  line += numberText;
-  line += "\r\n";
+  if (!std::isfinite(number)) {
+    DiscardChannel();  // the file stays as it was
+    RaiseServiceError("Illegal function call", "WriteRecord", where);
+  }
+  const std::string line = RecordLine(text, number);
+  if (channel.inPlace) {
+    channel.pending += line;  // written over the old file at close
+    return;
+  }
   if (const int error = WriteAll(channel.descriptor, line); error != 0) {
     DiscardChannel();
     RaiseFor(error, "WriteRecord", where);
@@ -248,6 +256,7 @@ void InjectWriteFailure(long bytes, int error) {
 
 void ResetFiles() {
   DiscardChannel();
+  ::clock_gettime(CLOCK_REALTIME, &runStart);
   writeFailureAfterBytes = -1;
   writeFailureError = 0;
 }

@@ -114,8 +114,8 @@ bool ActOnControlByte(DisplayState& s, std::uint8_t byte) {
 }
 
 // Writes one item at the cursor of the active page: the fit test, then byte by byte
-// with the wrap at the right edge.
-void WriteItem(std::string_view item, bool endLine) {
+// with the wrap at the right edge; control bytes act unless `glyphsOnly`.
+void WriteItem(std::string_view item, bool endLine, bool glyphsOnly = false) {
   DisplayState& s = State();
   std::lock_guard lock(s.mutex);
   const int columns = TextColumns(s);
@@ -123,7 +123,7 @@ void WriteItem(std::string_view item, bool endLine) {
   if (static_cast<long>(item.size()) > columns - cursor.column + 1 && cursor.column != 1) NextLine(s);
   for (const char c : item) {
     const auto byte = static_cast<std::uint8_t>(c);
-    if (ActOnControlByte(s, byte)) continue;
+    if (!glyphsOnly && ActOnControlByte(s, byte)) continue;
     if (cursor.column > columns) NextLine(s);
     DrawGlyph(s, cursor, byte);
     ++cursor.column;
@@ -168,6 +168,8 @@ void SetCursor(int row, int column, std::source_location where) {
 }
 
 void PrintText(std::string_view text, bool endLine) { WriteItem(text, endLine); }
+
+void PrintGlyphs(std::string_view text, bool endLine) { WriteItem(text, endLine, true); }
 
 void PrintAt(int row, int column, std::string_view text, std::source_location where) {
   SetCursor(row, column, where);

@@ -13,6 +13,9 @@ inline constexpr bool sameLine = false;
 
 void SetCursor(int row, int column, std::source_location where = std::source_location::current());
 void PrintText(std::string_view text, bool endLine);
+// PrintText with every byte drawn as its glyph, control bytes too (12 as its picture
+// instead of clearing the page): for text read from a file.
+void PrintGlyphs(std::string_view text, bool endLine);
 // SetCursor, then PrintText with line end: how the game writes most of its screen texts.
 void PrintAt(int row, int column, std::string_view text,
              std::source_location where = std::source_location::current());
