@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cmath>
 #include <ctime>
-#include <cstdio>
 #include <string>
 
 #include "platform/errors.h"
@@ -17,7 +16,6 @@
 #include "platform/fields.h"
 #include "platform/files.h"
 #include "platform/machine.h"
-#include "platform/text.h"
 
 namespace zentrik {
 namespace {
