@@ -112,8 +112,8 @@ def main():
     codes = sorted(code for *_, code in rows)
     tenth = lambda values: values[min(len(values) - 1, int(0.9 * len(values)))]
     print(f"{len(rows)} functions")
-    print(f"lines:      median {statistics.median(spans)}, 90th percentile {tenth(spans)}, longest {spans[-1]}")
-    print(f"code lines: median {statistics.median(codes)}, 90th percentile {tenth(codes)}, longest {codes[-1]}")
+    print(f"lines:      median {statistics.median(spans):g}, 90th percentile {tenth(spans)}, longest {spans[-1]}")
+    print(f"code lines: median {statistics.median(codes):g}, 90th percentile {tenth(codes)}, longest {codes[-1]}")
     for path, name, first, last, code in sorted(rows, key=lambda r: -r[4])[:args.top]:
         print(f"  {code:4} code lines, {last - first + 1:4} lines  {path}:{first}  {name}")
     over = [r for r in rows if r[4] > args.limit]
