@@ -12,6 +12,7 @@
 
 #include "host/headless/headless_host.h"
 #include "level_check.h"
+#include "level_figures.h"
 #include "levels/brick_field.h"
 #include "platform/machine.h"
 
@@ -120,6 +121,50 @@ TEST(LevelPlay, FirstLevelIsQuickAndEveryLevelHasPrizes) {
       for (int row = 2; row <= 11; ++row) prizes += field[1][column][row] == prizeBrick ? 1 : 0;
     }
     EXPECT_GE(prizes, 2) << "level " << i + 1;
+  }
+}
+
+// The figures the level set is designed to, from the perfect bat and the coin-seeking
+// player on every level. One test, since playing all fifty levels is the costly part.
+TEST(LevelPlay, TheLevelSetMeetsItsDesignFigures) {
+  const std::vector<std::string> records = RecordsAsTheGameReadsThem();
+  ASSERT_GE(records.size(), 50u);
+  HeadlessHost host;
+  MachineScope machine(host);
+  LevelChecker checker;
+  std::vector<LevelReport> reports;
+  for (int level = 1; level <= 50; ++level) {
+    reports.push_back(checker.Check(level, records[level - 1]));
+  }
+  // No launch row's first launch runs into an orbit; no level drags.
+  for (const LevelReport& r : reports) {
+    EXPECT_EQ(r.orbitLaunches, 0) << "level " << r.level;
+    EXPECT_LE(r.medianCycles, 1700) << "level " << r.level;
+    EXPECT_LE(r.maxCycles, 2500) << "level " << r.level;
+    EXPECT_TRUE(r.level < 11 || r.prize >= 3) << "level " << r.level << ": " << r.prize << " prize bricks";
+  }
+  // Every prize is in play: on enough levels, and each of the dearer three in every
+  // stretch from level 11 on.
+  const PrizeLevels all = StretchPrizes(reports, 1, 50);
+  EXPECT_GE(all.threeBalls, 30);
+  EXPECT_GE(all.barrier, 15);
+  EXPECT_GE(all.life, 6);
+  for (int first = 11; first <= 41; first += stretchLength) {
+    const PrizeLevels stretch = StretchPrizes(reports, first, first + stretchLength - 1);
+    EXPECT_GT(stretch.threeBalls, 0) << "levels " << first << " on";
+    EXPECT_GT(stretch.barrier, 0) << "levels " << first << " on";
+    EXPECT_GT(stretch.life, 0) << "levels " << first << " on";
+  }
+  // The last ten levels ask half as much again of the bat as the first ten.
+  const BatDemand start = StretchDemand(reports, 1, 10);
+  const BatDemand end = StretchDemand(reports, 41, 50);
+  EXPECT_GE(RowsPerReturn(end), 1.5 * RowsPerReturn(start));
+  EXPECT_GE(LongShare(end), 1.5 * LongShare(start));
+  // Play grows longer stretch by stretch.
+  for (int first = 11; first <= 41; first += stretchLength) {
+    EXPECT_GT(StretchMedian(reports, first, first + stretchLength - 1),
+              StretchMedian(reports, first - stretchLength, first - 1))
+        << "levels " << first << " on";
   }
 }
 

@@ -18,6 +18,7 @@
 #include "host/headless/headless_host.h"
 #include "host/png/png_writer.h"
 #include "level_check.h"
+#include "level_figures.h"
 #include "level_sheet.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
@@ -81,12 +82,6 @@ std::string TitleOf(const std::vector<std::string>& titles, int level) {
   return titles[level - 1];
 }
 
-int MedianOf(std::vector<int> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 void PrintTable(const std::vector<LevelReport>& reports, const std::vector<std::string>& titles,
                 bool rows) {
   int peak = 1;
@@ -117,25 +112,13 @@ void PrintTable(const std::vector<LevelReport>& reports, const std::vector<std::
   }
 }
 
-// Returns, rows moved and long moves of the bat, pooled over a stretch of levels.
-BatDemand StretchDemand(const std::vector<LevelReport>& reports, int first, int last) {
-  BatDemand pooled;
-  for (const auto& r : reports) {
-    if (r.level >= first && r.level <= last) pooled.Add(r.demand);
-  }
-  return pooled;
-}
-
-double RowsPerReturn(const BatDemand& d) { return d.returns > 0 ? double(d.rows) / d.returns : 0.0; }
-double LongShare(const BatDemand& d) { return d.returns > 0 ? 100.0 * d.longMoves / d.returns : 0.0; }
-
 void PrintDemandSummary(const std::vector<LevelReport>& reports) {
   std::printf("bat demand by stretch (returns, rows per return, returns of %d rows or more):\n",
               BatDemand::longMove);
-  for (int first = 1; first <= static_cast<int>(reports.size()); first += 10) {
-    const BatDemand d = StretchDemand(reports, first, first + 9);
-    std::printf("  levels %2d-%2d: %6d returns, %.2f rows, %4.1f %%\n", first, first + 9,
-                d.returns, RowsPerReturn(d), LongShare(d));
+  for (int first = 1; first <= static_cast<int>(reports.size()); first += stretchLength) {
+    const BatDemand d = StretchDemand(reports, first, first + stretchLength - 1);
+    std::printf("  levels %2d-%2d: %6d returns, %.2f rows, %4.1f %%\n", first,
+                first + stretchLength - 1, d.returns, RowsPerReturn(d), LongShare(d));
   }
   const BatDemand start = StretchDemand(reports, 1, 10), end = StretchDemand(reports, 41, 50);
   std::printf("levels 41-50 against 1-10: rows per return %.2f times, long returns %.2f times\n",
@@ -143,29 +126,20 @@ void PrintDemandSummary(const std::vector<LevelReport>& reports) {
               LongShare(start) > 0 ? LongShare(end) / LongShare(start) : 0.0);
 }
 
-// A prize counts as bought on a level when the coin-seeking player buys it from most
-// launch rows.
-bool BoughtOnLevel(int launchRows) { return 2 * launchRows > launchRowCount; }
-
 void PrintPrizeSummary(const std::vector<LevelReport>& reports) {
   std::printf("prizes bought by the coin-seeking player from most launch rows, by stretch "
               "(three balls, barrier, extra life; levels with fewer than three prize bricks):\n");
-  std::array<int, 3> total{};
-  for (int first = 1; first <= static_cast<int>(reports.size()); first += 10) {
-    std::array<int, 3> bought{};
+  const int count = static_cast<int>(reports.size());
+  for (int first = 1; first <= count; first += stretchLength) {
+    const int last = first + stretchLength - 1;
+    const PrizeLevels bought = StretchPrizes(reports, first, last);
     int fewPrizes = 0;
-    for (const auto& r : reports) {
-      if (r.level < first || r.level > first + 9) continue;
-      bought[0] += BoughtOnLevel(r.threeBallRows);
-      bought[1] += BoughtOnLevel(r.barrierRows);
-      bought[2] += BoughtOnLevel(r.lifeRows);
-      fewPrizes += r.prize < 3 ? 1 : 0;
-    }
-    for (int k = 0; k < 3; ++k) total[k] += bought[k];
-    std::printf("  levels %2d-%2d: %2d %2d %2d; %d\n", first, first + 9, bought[0], bought[1],
-                bought[2], fewPrizes);
+    for (const auto& r : reports) fewPrizes += r.level >= first && r.level <= last && r.prize < 3;
+    std::printf("  levels %2d-%2d: %2d %2d %2d; %d\n", first, last, bought.threeBalls,
+                bought.barrier, bought.life, fewPrizes);
   }
-  std::printf("  all levels:   %2d %2d %2d\n", total[0], total[1], total[2]);
+  const PrizeLevels all = StretchPrizes(reports, 1, count);
+  std::printf("  all levels:   %2d %2d %2d\n", all.threeBalls, all.barrier, all.life);
 }
 
 void PrintLengthSummary(const std::vector<LevelReport>& reports) {
@@ -177,12 +151,8 @@ void PrintLengthSummary(const std::vector<LevelReport>& reports) {
   std::printf("longest median: %d ball cycles; slowest launch row: %d ball cycles\n", longest,
               slowest);
   std::printf("median of the level medians by stretch:");
-  for (int first = 1; first <= static_cast<int>(reports.size()); first += 10) {
-    std::vector<int> medians;
-    for (const auto& r : reports) {
-      if (r.level >= first && r.level <= first + 9) medians.push_back(r.medianCycles);
-    }
-    std::printf(" %d", MedianOf(medians));
+  for (int first = 1; first <= static_cast<int>(reports.size()); first += stretchLength) {
+    std::printf(" %d", StretchMedian(reports, first, first + stretchLength - 1));
   }
   std::printf("\n");
 }
