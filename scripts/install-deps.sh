@@ -12,7 +12,7 @@ play_packages=(
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
-  ninja-build
+  ninja-build python3
   desktop-file-utils appstream mandoc
 )
 packages=("${play_packages[@]}")
