@@ -35,6 +35,7 @@ struct FileChannel {
 FileChannel channel;
 // When the machine was installed: temporaries older than that are left from a past run.
 timespec runStart{};
+constexpr int staleMarginSeconds = 2;
 std::string programDirectory;
 long writeFailureAfterBytes = -1;
 int writeFailureError = 0;
@@ -254,7 +255,12 @@ void InjectWriteFailure(long bytes, int error) {
 
 void ResetFiles() {
   DiscardChannel();
+  // File times come from a coarser clock than this one (a tick, on some file systems
+  // two seconds) and may read a little before a moment taken just earlier: the margin
+  // keeps a temporary made at the very start of this run, or by a game started together
+  // with it, from counting as left over.
   ::clock_gettime(CLOCK_REALTIME, &runStart);
+  runStart.tv_sec -= staleMarginSeconds;
   writeFailureAfterBytes = -1;
   writeFailureError = 0;
 }
