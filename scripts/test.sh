@@ -13,13 +13,14 @@ export CMAKE_GENERATOR="${CMAKE_GENERATOR:-Ninja}"
 # build_and_test KIND CMAKE-OPTION...: configures build/KIND with the tests, builds it
 # and runs its tests.
 build_and_test() {
-  local kind="$1" build="$root/build/$1"
+  local kind="$1" build="$root/build/$1" start="$SECONDS"
   shift
   echo "=== $kind build ==="
   cmake -S "$root" -B "$build" -DZENTRIK_TESTS=ON -DZENTRIK_WERROR=ON "$@" >/dev/null
   cmake --build "$build" -j"$jobs"
   echo "=== $kind tests ==="
   ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$jobs" --timeout 600
+  echo "=== $kind passed in $((SECONDS - start)) s ==="
 }
 
 build_and_test release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTRIK_FUZZ=ON
