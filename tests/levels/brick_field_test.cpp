@@ -1,11 +1,15 @@
 // The brick field: records of the fixture level file decoded into the brick area, the
 // finished-field test, the walls, the drawing of the cells, the announcement and its wait,
-// and the errors of a missing or short level file.
+// and the errors of a missing, short or unusable level file.
 #include "levels/brick_field.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -307,6 +311,29 @@ TEST_F(BrickFieldTest, TooFewRecordsEndWithInputPastEndOfFile) {
     FAIL() << "no error";
   } catch (const ServiceError& error) {
     EXPECT_EQ(error.Name(), "Input past end of file");
+  }
+}
+
+// A named pipe, a link to an endless device or an over-long file in the level file's
+// place ends the game at once with the error report, instead of hanging in open() or
+// reading until the memory runs out.
+TEST_F(BrickFieldTest, ALevelFileThatIsNoRegularFileOrTooLongIsAnAccessError) {
+  const std::filesystem::path file = dir.Path() / "Zentrik.dat";
+  const std::function<void()> replacements[] = {
+      [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); },
+      [&] { std::filesystem::create_symlink("/dev/zero", file); },
+      [&] { std::ofstream(file) << std::string((1 << 20) + 1, '0'); },
+  };
+  for (const auto& replace : replacements) {
+    std::filesystem::remove(file);
+    replace();
+    try {
+      Prepare(1);
+      ADD_FAILURE() << "no error";
+    } catch (const ServiceError& error) {
+      EXPECT_EQ(error.Name(), "Path/File access error");
+    }
+    CloseAllFiles();
   }
 }
 
