@@ -24,15 +24,17 @@ namespace {
 TEST(NoDisplay, OnlyDriversThatShowAWindowAreOffered) {
   struct Case {
     std::vector<std::string> available;
+    bool waylandReachable;
     std::string offered;
   };
   const Case cases[] = {
-      {{"x11", "wayland", "KMSDRM", "offscreen", "dummy", "evdev"}, "x11,wayland,KMSDRM"},
-      {{"wayland", "x11"}, "wayland,x11"},
-      {{"offscreen", "dummy"}, ""},
-      {{}, ""},
+      {{"x11", "wayland", "KMSDRM", "offscreen", "dummy", "evdev"}, true, "x11,wayland,KMSDRM"},
+      {{"x11", "wayland", "KMSDRM", "offscreen", "dummy", "evdev"}, false, "x11,KMSDRM"},
+      {{"wayland", "x11"}, true, "wayland,x11"},
+      {{"offscreen", "dummy"}, true, ""},
+      {{}, true, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(WindowingDrivers(c.available), c.offered);
+  for (const Case& c : cases) EXPECT_EQ(WindowingDrivers(c.available, c.waylandReachable), c.offered);
 }
 
 struct Ended {
@@ -109,15 +111,19 @@ TEST(NoDisplay, TheChosenDriverFailingEndsTheGameWithOneLine) {
   EXPECT_EQ(ended.errorOutput.find('\n'), ended.errorOutput.size() - 1) << ended.errorOutput;
 }
 
-// With no driver chosen SDL would fall back to drawing into memory. (A machine with a
-// graphics device could open a console display here instead, so it is left out.)
+// With no driver chosen SDL would fall back to drawing into memory; with a runtime
+// folder and without one (where Wayland cannot be reached). A machine with a graphics
+// device could open a console display here instead, so it is left out.
 TEST(NoDisplay, NoDisplayAtAllEndsTheGameWithOneLine) {
   if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a graphics device could show the game";
   const std::string runtime = "XDG_RUNTIME_DIR=" + std::filesystem::temp_directory_path().string();
-  const Ended ended = RunGame({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", runtime});
-  EXPECT_EQ(ended.status, 1);
-  EXPECT_TRUE(ended.errorOutput.starts_with("Zentrik: cannot open a window: ")) << ended.errorOutput;
-  EXPECT_EQ(ended.errorOutput.find('\n'), ended.errorOutput.size() - 1) << ended.errorOutput;
+  for (const std::string& runtimeFolder : {runtime, std::string("XDG_RUNTIME_DIR")}) {
+    SCOPED_TRACE(runtimeFolder);
+    const Ended ended = RunGame({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", runtimeFolder});
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_TRUE(ended.errorOutput.starts_with("Zentrik: cannot open a window: ")) << ended.errorOutput;
+    EXPECT_EQ(ended.errorOutput.find('\n'), ended.errorOutput.size() - 1) << ended.errorOutput;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -177,16 +178,23 @@ void OfferOnlyWindowingDrivers() {
   if (chosen != nullptr && *chosen != '\0') return;
   std::vector<std::string> available;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) available.emplace_back(SDL_GetVideoDriver(i));
-  const std::string offered = WindowingDrivers(available);
+  // Wayland is reached through XDG_RUNTIME_DIR, or a WAYLAND_DISPLAY that is a full path;
+  // without either its library prints a complaint of its own before failing.
+  const char* runtimeFolder = std::getenv("XDG_RUNTIME_DIR");
+  const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+  const bool waylandReachable = (runtimeFolder != nullptr && *runtimeFolder != '\0') ||
+                                (waylandDisplay != nullptr && *waylandDisplay == '/');
+  const std::string offered = WindowingDrivers(available, waylandReachable);
   if (!offered.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, offered.c_str());
 }
 
 }  // namespace
 
-std::string WindowingDrivers(const std::vector<std::string>& available) {
+std::string WindowingDrivers(const std::vector<std::string>& available, bool waylandReachable) {
   std::string offered;
   for (const std::string& name : available) {
     if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    if (name == "wayland" && !waylandReachable) continue;
     if (!offered.empty()) offered += ',';
     offered += name;
   }

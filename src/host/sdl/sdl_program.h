@@ -9,8 +9,9 @@ namespace zentrik {
 // The video drivers SDL may try when the user has chosen none: those of `available`
 // that show a window, joined by commas, in SDL's order. SDL's "offscreen" and "dummy"
 // (and "evdev", the dummy with raw input) draw into memory only; SDL falls back to
-// them when no display can be reached, and the game would run on unseen.
-std::string WindowingDrivers(const std::vector<std::string>& available);
+// them when no display can be reached, and the game would run on unseen. "wayland" is
+// left out when it cannot be reached (`waylandReachable` false).
+std::string WindowingDrivers(const std::vector<std::string>& available, bool waylandReachable);
 
 // Runs `game` (the program entry) on an installed machine on its own thread while the
 // main thread shows the picture and feeds the keyboard; returns the game's exit status
