@@ -41,6 +41,9 @@ class Host {
   virtual void IdleForKey(bool pollingOnly) = 0;
   // True once the program has been asked to end (window closed, signal).
   virtual bool QuitRequested() = 0;
+  // A tone of this frequency was placed on the timeline, to end at game time endNs: a
+  // host whose speaker sleeps in silence wakes it (the tone starts within a step).
+  virtual void TonePlaced(int /*frequency*/, std::int64_t /*endNs*/) {}
 };
 
 }  // namespace zentrik

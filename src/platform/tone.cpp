@@ -61,10 +61,10 @@ void TrimLog() {
   }
 }
 
-// Places a tone of `steps` steps at nowNs: right after the previous tone when it is
-// still sounding or ended less than a step ago, else at the player's next tick, the
-// next step of the grid.
-void PlaceTone(int frequency, int steps, std::int64_t nowNs) {
+// Places a tone of `steps` steps at nowNs and returns it: right after the previous tone
+// when it is still sounding or ended less than a step ago, else at the player's next
+// tick, the next step of the grid.
+ToneRecord PlaceTone(int frequency, int steps, std::int64_t nowNs) {
   std::lock_guard lock(queue.mutex);
   std::int64_t startStep = 0;
   const ToneRecord* previous = queue.log.empty() ? nullptr : &queue.log.back();
@@ -94,6 +94,7 @@ void PlaceTone(int frequency, int steps, std::int64_t nowNs) {
   queue.log.push_back(tone);
   queue.placedAny = true;
   TrimLog();
+  return tone;
 }
 
 // Sleeps until the waiting rule releases the next request, and returns the time it was
@@ -140,8 +141,12 @@ void PlayTone(double frequency, double durationTicks, std::source_location where
   if (hertz < 37 || hertz > 32767) RaiseServiceError("Illegal function call", "PlayTone", where);
   const int steps = ToneSteps(durationTicks);
 
-  const std::int64_t nowNs = WaitForRelease(CurrentHost());
-  if (steps > 0) PlaceTone(static_cast<int>(hertz), steps, nowNs);
+  Host& host = CurrentHost();
+  const std::int64_t nowNs = WaitForRelease(host);
+  if (steps > 0) {
+    const ToneRecord tone = PlaceTone(static_cast<int>(hertz), steps, nowNs);
+    host.TonePlaced(tone.frequency, tone.endNs);
+  }
 }
 
 void SilentPause(double durationTicks, std::source_location where) {

@@ -1,10 +1,14 @@
 // The speaker on an SDL audio device. The callback replays the tone timeline a fixed
 // latency behind the game clock; the device's own pace never reaches the game. When the
 // device runs fast or slow against the clock (a dummy or disk driver, a sound card's
-// crystal), the replay is put back on the clock only where the speaker is silent.
+// crystal), the replay is put back on the clock only where the speaker is silent. A
+// keeper thread closes the device in long silences and opens it for the next tone.
 #include "host/sdl/audio.h"
 
 #include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include "platform/tone.h"
 #include "platform/tone_synth.h"
@@ -41,8 +45,31 @@ bool SdlAudio::Open(GameClock& clock) {
   SetToneLogLimit(toneLogTones);
   Close();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  clock_ = &clock;
+  if (!OpenDevice()) return false;
+  SDL_PauseAudioDevice(device_, 0);
+  std::lock_guard lock(mutex_);
+  open_ = true;
+  running_ = true;
+  audibleUntilNs_ = clock.NowNs();
+  keeper_ = std::thread([this] { KeepDevice(); });
+  return true;
+}
+
+void SdlAudio::Close() {
+  {
+    std::lock_guard lock(mutex_);
+    running_ = false;
+  }
+  changed_.notify_all();
+  if (keeper_.joinable()) keeper_.join();
+  CloseDevice();
+  open_ = false;
+}
+
+bool SdlAudio::OpenDevice() {
   state_ = new State;
-  state_->clock = &clock;
+  state_->clock = clock_;
   SDL_AudioSpec wanted{};
   wanted.freq = sampleRateHz;
   wanted.format = AUDIO_F32SYS;
@@ -52,16 +79,13 @@ bool SdlAudio::Open(GameClock& clock) {
   wanted.userdata = static_cast<Playback*>(state_);
   SDL_AudioSpec obtained{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (device_ == 0) {
-    delete state_;
-    state_ = nullptr;
-    return false;
-  }
-  SDL_PauseAudioDevice(device_, 0);
-  return true;
+  if (device_ != 0) return true;
+  delete state_;
+  state_ = nullptr;
+  return false;
 }
 
-void SdlAudio::Close() {
+void SdlAudio::CloseDevice() {
   if (device_ != 0) {
     SDL_CloseAudioDevice(device_);
     device_ = 0;
@@ -70,8 +94,55 @@ void SdlAudio::Close() {
   state_ = nullptr;
 }
 
+// The keeper thread: opens the device when an audible tone is wanted and closes it after
+// a stretch of silence (or at once while the game is paused).
+void SdlAudio::KeepDevice() {
+  std::unique_lock lock(mutex_);
+  while (running_) {
+    if (wanted_ && !open_) {
+      wanted_ = false;
+      lock.unlock();
+      const bool opened = OpenDevice();
+      lock.lock();
+      open_ = opened;
+      wanted_ = false;  // tones placed meanwhile are played by the device just opened
+      if (opened) {
+        ++wakings_;
+        SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
+      }
+    } else if (open_ && (paused_ || clock_->NowNs() - audibleUntilNs_ > sleepAfterNs)) {
+      open_ = false;
+      lock.unlock();
+      CloseDevice();
+      lock.lock();
+    } else if (open_) {
+      changed_.wait_for(lock, std::chrono::milliseconds(500));
+    } else {
+      changed_.wait(lock, [this] { return wanted_ || !running_; });
+    }
+  }
+}
+
 void SdlAudio::SetPaused(bool paused) {
-  if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+  std::lock_guard lock(mutex_);
+  paused_ = paused;
+  if (open_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+  changed_.notify_all();
+}
+
+void SdlAudio::TonePlaced(int frequency, std::int64_t endNs) {
+  if (frequency >= silentFromHz) return;
+  std::lock_guard lock(mutex_);
+  audibleUntilNs_ = std::max(audibleUntilNs_, endNs);
+  if (!open_ && running_ && !wanted_) {
+    wanted_ = true;
+    changed_.notify_all();
+  }
+}
+
+std::uint64_t SdlAudio::Wakings() {
+  std::lock_guard lock(mutex_);
+  return wakings_;
 }
 
 }  // namespace zentrik

@@ -26,6 +26,10 @@ void SdlHost::IdleForKey(bool pollingOnly) {
 
 bool SdlHost::QuitRequested() { return quit_.load(); }
 
+void SdlHost::TonePlaced(int frequency, std::int64_t endNs) {
+  if (SdlAudio* speaker = speaker_.load()) speaker->TonePlaced(frequency, endNs);
+}
+
 void SdlHost::FramePresented() {
   {
     std::lock_guard lock(mutex_);

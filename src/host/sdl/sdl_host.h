@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "host/clock/game_clock.h"
+#include "host/sdl/audio.h"
 #include "platform/host.h"
 
 namespace zentrik {
@@ -34,8 +35,11 @@ class SdlHost final : public Host {
   void WaitNextFrame() override;
   void IdleForKey(bool pollingOnly) override;
   bool QuitRequested() override;
+  void TonePlaced(int frequency, std::int64_t endNs) override;
 
   // --- Called by the main thread ---
+  // The speaker that placed tones wake (none before it is set, or after nullptr).
+  void SetSpeaker(SdlAudio* speaker) { speaker_.store(speaker); }
   GameClock& Clock() { return clock_; }
   // A frame has been presented: wakes the palette settings waiting for it.
   void FramePresented();
@@ -51,6 +55,7 @@ class SdlHost final : public Host {
  private:
   GameClock clock_;
   std::atomic<bool> quit_{false};
+  std::atomic<SdlAudio*> speaker_{nullptr};
 
   std::mutex mutex_;
   std::condition_variable frameCv_;
