@@ -1,7 +1,10 @@
 #include "host/sdl/presenter.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "host/sdl/window_icon.h"
 
@@ -26,6 +29,12 @@ PixelSize PrescaledSize(PixelSize picture, PixelSize box) {
 
 namespace {
 
+std::int64_t MonotonicNowNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 void ReportSdlFailure(const char* what) {
   std::fprintf(stderr, "Zentrik: %s: %s\n", what, SDL_GetError());
 }
@@ -45,7 +54,7 @@ bool Presenter::Open() {
     return false;
   }
   // No PRESENTVSYNC: presentation follows the host's 70 Hz tick, never the display's.
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer_) {
     ReportSdlFailure("cannot create a renderer");
@@ -62,76 +71,89 @@ bool Presenter::Open() {
 }
 
 void Presenter::Close() {
-  target_.reset();
-  picture_.reset();
+  scaled_.reset();
   renderer_.reset();
   window_.reset();
 }
 
 Uint32 Presenter::WindowId() const { return window_ ? SDL_GetWindowID(window_.get()) : 0; }
 
-void Presenter::Present(const PresentedFrame& frame) {
-  const PixelSize size{frame.width, frame.height};
-  rgb_.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
-  FrameToRgb(frame, rgb_.data());
-  if (size != pictureSize_) {
-    picture_.reset();
-    pictureSize_ = size;
+void EnlargeByWholeMultiples(std::span<const std::uint32_t> rgb, PixelSize picture,
+                             PixelSize prescaled, std::uint32_t* out, int pitchPixels) {
+  const int kx = prescaled.width / picture.width;
+  const int ky = prescaled.height / picture.height;
+  const auto rowBytes = static_cast<std::size_t>(prescaled.width) * sizeof(std::uint32_t);
+  for (int y = 0; y < picture.height; ++y) {
+    const std::uint32_t* from = &rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width)];
+    std::uint32_t* row = out + static_cast<std::ptrdiff_t>(y) * ky * pitchPixels;
+    std::uint32_t* to = row;
+    for (int x = 0; x < picture.width; ++x) {
+      for (int i = 0; i < kx; ++i) *to++ = from[x];
+    }
+    for (int i = 1; i < ky; ++i) std::memcpy(row + static_cast<std::ptrdiff_t>(i) * pitchPixels, row, rowBytes);
   }
-  havePicture_ = false;  // upload the new pixels
-  Redraw();
 }
 
-bool Presenter::EnsureTextures(PixelSize picture) {
+PresentationCounts& PresentationStatistics() {
+  static PresentationCounts counts;
+  return counts;
+}
+
+bool Presenter::Present(const PresentedFrame& frame) {
+  const PixelSize size{frame.width, frame.height};
+  next_.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+  FrameToRgb(frame, next_.data());
+  if (size == pictureSize_ && next_ == rgb_) return false;
+  rgb_.swap(next_);
+  pictureSize_ = size;
+  scaledCurrent_ = false;
+  Redraw();
+  PresentationCounts& counts = PresentationStatistics();
+  counts.lastPictureNs.store(MonotonicNowNs());
+  counts.pictures.fetch_add(1);
+  return true;
+}
+
+// Makes the enlarged texture fit the window's box and hold the current picture.
+bool Presenter::UpdateTexture() {
   SDL_Renderer* renderer = renderer_.get();
-  if (!picture_) {
-    picture_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                     picture.width, picture.height));
-    if (!picture_) return false;
-    SDL_SetTextureScaleMode(picture_.get(), SDL_ScaleModeNearest);
-    havePicture_ = false;
-  }
-  if (!havePicture_) {
-    SDL_UpdateTexture(picture_.get(), nullptr, rgb_.data(),
-                      picture.width * static_cast<int>(sizeof(std::uint32_t)));
-    havePicture_ = true;
-  }
-  if (!SDL_RenderTargetSupported(renderer)) return true;
   int outputWidth = 0;
   int outputHeight = 0;
   SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-  const PixelSize wanted = PrescaledSize(picture, AspectBox(outputWidth, outputHeight));
-  if (!target_ || wanted != targetSize_) {
-    target_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+  const PixelSize wanted = PrescaledSize(pictureSize_, AspectBox(outputWidth, outputHeight));
+  if (!scaled_ || wanted != scaledSize_) {
+    scaled_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                     wanted.width, wanted.height));
-    targetSize_ = wanted;
-    if (target_) SDL_SetTextureScaleMode(target_.get(), SDL_ScaleModeLinear);
+    if (!scaled_) return false;
+    SDL_SetTextureScaleMode(scaled_.get(), SDL_ScaleModeLinear);
+    scaledSize_ = wanted;
+    scaledCurrent_ = false;
   }
+  if (scaledCurrent_) return true;
+  void* pixels = nullptr;
+  int pitchBytes = 0;
+  if (SDL_LockTexture(scaled_.get(), nullptr, &pixels, &pitchBytes) != 0) return false;
+  EnlargeByWholeMultiples(rgb_, pictureSize_, scaledSize_, static_cast<std::uint32_t*>(pixels),
+                          pitchBytes / static_cast<int>(sizeof(std::uint32_t)));
+  SDL_UnlockTexture(scaled_.get());
+  scaledCurrent_ = true;
   return true;
 }
 
 void Presenter::Redraw() {
-  if (!renderer_ || rgb_.empty() || !EnsureTextures(pictureSize_)) return;
+  if (!renderer_ || rgb_.empty() || !UpdateTexture()) return;
   SDL_Renderer* renderer = renderer_.get();
-  SDL_Texture* shown = picture_.get();
-  if (target_) {
-    // Whole multiples first, nearest neighbour: every pixel stays a sharp block.
-    SDL_SetRenderTarget(renderer, target_.get());
-    SDL_RenderCopy(renderer, picture_.get(), nullptr, nullptr);
-    SDL_SetRenderTarget(renderer, nullptr);
-    shown = target_.get();
-  }
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   const SDL_Rect box{0, 0, logicalWidth, logicalHeight};  // the logical size letterboxes it
-  SDL_RenderCopy(renderer, shown, nullptr, &box);
+  SDL_RenderCopy(renderer, scaled_.get(), nullptr, &box);
   SDL_RenderPresent(renderer);
+  PresentationStatistics().presents.fetch_add(1);
 }
 
 void Presenter::DropTextures() {
-  target_.reset();
-  picture_.reset();
-  havePicture_ = false;
+  scaled_.reset();
+  scaledCurrent_ = false;
 }
 
 void Presenter::ToggleFullscreen() {

@@ -18,6 +18,7 @@
 #include "host/sdl/presenter.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/thread_priority.h"
 #include "host/sdl/window_icon.h"
 #include "platform/files.h"
 #include "platform/machine.h"
@@ -31,6 +32,10 @@ std::int64_t MonotonicNs() {
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
+
+// An event wait of whole milliseconds may wake this much late: it ends at least this
+// long before the frame, and the rest is slept to the nanosecond.
+constexpr std::int64_t eventWakeMarginNs = 1'200'000;
 
 std::string ExecutableDirectory() {
   std::error_code error;
@@ -55,38 +60,57 @@ class MainLoop {
   }
 
  private:
-  // Sleeps until the next frame or key repeat is due, or an event comes.
+  // Sleeps until the next frame or key repeat is due, or an event comes. Events are
+  // waited for in whole milliseconds; the last fraction before the frame or repeat is
+  // slept on the monotonic clock, so that frames come at their exact times.
   void WaitForEvent() {
-    std::int64_t waitNs = paused_ ? 250'000'000 : FrameTimeNs(nextFrame_) - host_.NowNs();
+    const std::int64_t frameNs = FrameTimeNs(nextFrame_);
+    std::int64_t waitNs = paused_ ? 250'000'000 : frameNs - host_.NowNs();
+    bool frameFirst = !paused_;
     if (const auto repeatNs = mapper_.NextRepeatNs()) {
-      waitNs = std::min(waitNs, *repeatNs - MonotonicNs());
+      const std::int64_t repeatWaitNs = *repeatNs - MonotonicNs();
+      if (repeatWaitNs < waitNs) {
+        waitNs = repeatWaitNs;
+        frameFirst = false;
+      }
     }
     if (waitNs <= 0) return;
-    const auto waitMs = static_cast<int>((waitNs + 999'999) / 1'000'000);
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, waitMs) != 0) HandleEvent(event);
+    const std::int64_t eventWaitMs = (waitNs - eventWakeMarginNs) / 1'000'000;
+    if (eventWaitMs > 0) {
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(eventWaitMs)) != 0) HandleEvent(event);
+    } else if (frameFirst) {
+      host_.Clock().SleepUntilNs(frameNs);
+    } else {
+      std::this_thread::sleep_for(std::chrono::nanoseconds(waitNs));
+    }
   }
 
-  // Presents the visible picture when it changed, then lets the waiting palette
-  // settings go on: what the game set before the tick is on screen when it resumes.
+  // Presents the visible picture when its colours changed, then lets the waiting
+  // palette settings go on: what the game set before the tick is on screen when it
+  // resumes. Every tick counts for them, presented or not.
   void Tick() {
     const std::uint64_t changes = DisplayChangeCount();
+    bool presented = false;
     if (changes != presentedChanges_ || !presentedOnce_) {
       SnapshotVisible(*frame_);
-      presenter_.Present(*frame_);
+      presented = presenter_.Present(*frame_);
       presentedChanges_ = changes;
       presentedOnce_ = true;
-      redraw_ = false;
-    } else if (redraw_) {
-      presenter_.Redraw();
-      redraw_ = false;
     }
+    if (redraw_ && !presented) presenter_.Redraw();
+    redraw_ = false;
     host_.FramePresented();
+    PresentationCounts& counts = PresentationStatistics();
+    counts.ticks.fetch_add(1, std::memory_order_relaxed);
     // A tick missed by a stall is skipped, not made up in a burst.
     ++nextFrame_;
     const std::int64_t nowNs = host_.NowNs();
     if (FrameTimeNs(nextFrame_) <= nowNs) {
-      nextFrame_ = FrameAfterNs(nowNs);
+      const std::int64_t next = FrameAfterNs(nowNs);
+      counts.skippedTicks.fetch_add(static_cast<std::uint64_t>(next - nextFrame_),
+                                    std::memory_order_relaxed);
+      nextFrame_ = next;
     }
   }
 
@@ -217,21 +241,28 @@ int RunSdlProgram(int (*game)()) {
       InstallMachine(host);
       SetProgramDirectory(ExecutableDirectory());
       SdlAudio speaker;
-      if (!speaker.Open(host.Clock())) {
+      if (speaker.Open(host.Clock())) {
+        host.SetSpeaker(&speaker);
+      } else {
         std::fprintf(stderr, "Zentrik: no sound device (%s); the game runs silently\n", SDL_GetError());
       }
 
       std::atomic<int> gameStatus{1};
       std::thread gameThread([&] {
+        // The game keeps time by its tone waits: it should wake on time on a busy machine.
+        RaiseThreadPriority();
         gameStatus.store(game());
         SDL_Event ended{};
         ended.type = gameEndedEvent;
         SDL_PushEvent(&ended);
       });
+      // The presentation tick paces every palette setting.
+      SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
       MainLoop(host, presenter, speaker, gameEndedEvent).Run();
       gameThread.join();
       status = gameStatus.load();
 
+      host.SetSpeaker(nullptr);
       speaker.Close();
       RemoveMachine();
     }

@@ -1,0 +1,40 @@
+#include "host/sdl/thread_priority.h"
+
+#include <SDL.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace zentrik {
+
+std::string RaiseThreadPriority() {
+  // Time-critical with the real-time hint means SCHED_RR; without it SDL lowers the
+  // thread's nice value as far as it is allowed to.
+  SDL_SetHint(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, "1");
+  if (SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL) != 0) {
+    SDL_SetHint(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, "0");
+    if (SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL) != 0) {
+      SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
+    }
+  }
+  SDL_ResetHint(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL);
+  return ThreadSchedulingText();
+}
+
+std::string ThreadSchedulingText() {
+  const int policy = sched_getscheduler(0);
+  if (policy == SCHED_RR || policy == SCHED_FIFO) {
+    sched_param param{};
+    sched_getparam(0, &param);
+    return std::string(policy == SCHED_RR ? "real-time round-robin" : "real-time first-in-first-out") +
+           ", priority " + std::to_string(param.sched_priority);
+  }
+  errno = 0;
+  const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+  return "ordinary, nice " + std::to_string(errno == 0 ? nice : 0);
+}
+
+}  // namespace zentrik

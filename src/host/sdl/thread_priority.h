@@ -1,0 +1,17 @@
+#pragma once
+// The scheduling of the game's time-keeping threads: the highest class the system
+// grants without privileges, asked for through SDL (which goes to the desktop's
+// real-time service where there is one), and a readable account of what was granted.
+#include <string>
+
+namespace zentrik {
+
+// Asks for real-time round-robin scheduling for the calling thread, else for the
+// highest ordinary priority; returns what the thread has afterwards, e.g.
+// "real-time round-robin, priority 1" or "ordinary, nice -20" or "ordinary, nice 0".
+std::string RaiseThreadPriority();
+
+// The calling thread's scheduling, in the same words.
+std::string ThreadSchedulingText();
+
+}  // namespace zentrik
