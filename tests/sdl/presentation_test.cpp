@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "host/headless/headless_host.h"
 #include "host/sdl/presenter.h"
@@ -51,6 +52,85 @@ TEST(Scaling, FourToThreeBoxAndWholeMultiples) {
   for (const Case& c : cases) {
     EXPECT_EQ(PrescaledSize(c.picture, c.box), c.prescaled)
         << c.picture.width << "x" << c.picture.height << " in " << c.box.width << "x" << c.box.height;
+  }
+}
+
+// A picture of `size` whose every pixel has a colour of its own position.
+std::vector<std::uint32_t> Gradient(PixelSize size) {
+  std::vector<std::uint32_t> rgb(static_cast<std::size_t>(size.width * size.height));
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      rgb[static_cast<std::size_t>(y * size.width + x)] =
+          static_cast<std::uint32_t>((x * 7 % 256) << 16 | (y * 13 % 256) << 8 | ((x + y) % 256));
+    }
+  }
+  return rgb;
+}
+
+std::vector<std::uint32_t> BoxPixels(const BoxScaler& scaler) {
+  const PixelSize box = scaler.Box();
+  return {scaler.Pixels(), scaler.Pixels() + box.width * box.height};
+}
+
+TEST(Scaling, EveryPixelIsASharpBlockStretchedOnlyAtItsEdges) {
+  // Left half red, right half blue; top half light, bottom half dark.
+  const PixelSize picture{320, 200};
+  std::vector<std::uint32_t> rgb(320 * 200);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      rgb[static_cast<std::size_t>(y * 320 + x)] = (x < 160 ? 0xFF0000u : 0x0000FFu) | (y < 100 ? 0x00FF00u : 0);
+    }
+  }
+  BoxScaler scaler;
+  scaler.Resize(picture, {960, 720});
+  const BoxScaler::Rows rows = scaler.Scale(rgb, 0, 199);
+  EXPECT_EQ(rows.first, 0);
+  EXPECT_EQ(rows.last, 719);
+  const std::uint32_t* box = scaler.Pixels();
+  int mixedRows = 0;
+  for (int y = 0; y < 720; ++y) {
+    const std::uint32_t left = box[y * 960];
+    // Three box columns per pixel across: the halves meet between columns 479 and 480.
+    for (int x = 0; x < 480; ++x) ASSERT_EQ(box[y * 960 + x], left) << x << "," << y;
+    ASSERT_EQ(box[y * 960 + 480], (left & 0x00FF00u) | 0x0000FFu) << y;
+    if ((left & 0x00FF00u) != 0x00FF00u && (left & 0x00FF00u) != 0) ++mixedRows;
+    if (y < 358) {
+      EXPECT_EQ(left, 0xFFFF00u) << y;
+    }
+    if (y > 361) {
+      EXPECT_EQ(left, 0xFF0000u) << y;
+    }
+  }
+  EXPECT_LE(mixedRows, 2) << "the rows of one pixel blur into the next only where they meet";
+}
+
+TEST(Scaling, RescaledBandEqualsTheWholePictureScaledAnew) {
+  struct Case {
+    PixelSize picture, box;
+  };
+  const Case cases[] = {
+      {{320, 200}, {960, 720}},    // 3 x 3 blocks, stretched 1.2 times in height
+      {{320, 200}, {1440, 1080}},  // 4 x 5 blocks, stretched both ways
+      {{640, 200}, {960, 720}},    // Text80
+      {{320, 200}, {400, 300}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint32_t> before = Gradient(c.picture);
+    std::vector<std::uint32_t> after = before;
+    for (int y = 50; y <= 61; ++y) {
+      for (int x = 100; x < 140; ++x) after[static_cast<std::size_t>(y * c.picture.width + x)] = 0xFFFFFFu;
+    }
+    BoxScaler banded;
+    banded.Resize(c.picture, c.box);
+    banded.Scale(before, 0, c.picture.height - 1);
+    const BoxScaler::Rows rows = banded.Scale(after, 50, 61);
+    BoxScaler whole;
+    whole.Resize(c.picture, c.box);
+    whole.Scale(after, 0, c.picture.height - 1);
+    EXPECT_EQ(BoxPixels(banded), BoxPixels(whole)) << c.box.width << "x" << c.box.height;
+    EXPECT_LE(rows.first, 50 * c.box.height / c.picture.height);
+    EXPECT_GE(rows.last, 62 * c.box.height / c.picture.height - 1);
+    EXPECT_LT(rows.last - rows.first, 14 * c.box.height / c.picture.height) << "only the band";
   }
 }
 

@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -39,7 +40,94 @@ void ReportSdlFailure(const char* what) {
   std::fprintf(stderr, "Zentrik: %s: %s\n", what, SDL_GetError());
 }
 
+// a + (b - a) * weight / 256, channel by channel.
+std::uint32_t Mix(std::uint32_t a, std::uint32_t b, int weight) {
+  if (weight == 0 || a == b) return a;
+  const auto w = static_cast<std::uint32_t>(weight);
+  const std::uint32_t redBlue = (((a & 0xFF00FFu) * (256 - w) + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
+  const std::uint32_t green = (((a & 0x00FF00u) * (256 - w) + (b & 0x00FF00u) * w) >> 8) & 0x00FF00u;
+  return redBlue | green;
+}
+
+// On X11 the window's surface is shared memory that the X server copies from, so a
+// band of rows costs only its own bytes; SDL's default would route it through a
+// renderer that redraws the whole window. Other systems keep SDL's choice (some have
+// no surface of their own), as does a user who has chosen.
+void UseNativeWindowSurface() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
+  if (SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) != nullptr) return;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
 }  // namespace
+
+// --- Scaling --------------------------------------------------------------------------
+
+std::vector<BoxScaler::Tap> BoxScaler::Taps(int pictureLength, int prescaledLength, int boxLength) {
+  const int multiple = prescaledLength / pictureLength;
+  std::vector<Tap> taps(static_cast<std::size_t>(boxLength));
+  for (int i = 0; i < boxLength; ++i) {
+    // The box pixel's centre on the enlarged picture, between two enlarged pixels' centres.
+    const double at = (i + 0.5) * prescaledLength / boxLength - 0.5;
+    const double clamped = std::clamp(at, 0.0, static_cast<double>(prescaledLength - 1));
+    const int below = static_cast<int>(clamped);
+    const int above = std::min(below + 1, prescaledLength - 1);
+    const int weight = static_cast<int>(std::lround((clamped - below) * 256));
+    const Tap tap{below / multiple, above / multiple, weight};
+    taps[static_cast<std::size_t>(i)] = tap.first == tap.second ? Tap{tap.first, tap.first, 0} : tap;
+  }
+  return taps;
+}
+
+void BoxScaler::Resize(PixelSize picture, PixelSize box) {
+  picture_ = picture;
+  box_ = box;
+  const PixelSize prescaled = PrescaledSize(picture, box);
+  columns_ = Taps(picture.width, prescaled.width, box.width);
+  rows_ = Taps(picture.height, prescaled.height, box.height);
+  pixels_.assign(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height), 0);
+  first_.resize(static_cast<std::size_t>(box.width));
+  second_.resize(static_cast<std::size_t>(box.width));
+}
+
+void BoxScaler::ScaleAcross(const std::uint32_t* sourceRow, std::uint32_t* out) const {
+  for (std::size_t x = 0; x < columns_.size(); ++x) {
+    const Tap& tap = columns_[x];
+    out[x] = Mix(sourceRow[tap.first], sourceRow[tap.second], tap.weight);
+  }
+}
+
+BoxScaler::Rows BoxScaler::Scale(std::span<const std::uint32_t> rgb, int fromRow, int toRow) {
+  Rows drawn{box_.height, -1};
+  int firstMade = -1;  // the source rows now in first_ and second_
+  int secondMade = -1;
+  const auto source = [&](int row) { return &rgb[static_cast<std::size_t>(row) * static_cast<std::size_t>(picture_.width)]; };
+  for (int y = 0; y < box_.height; ++y) {
+    const Tap& tap = rows_[static_cast<std::size_t>(y)];
+    if (tap.second < fromRow || tap.first > toRow) continue;
+    if (firstMade != tap.first) ScaleAcross(source(tap.first), first_.data());
+    firstMade = tap.first;
+    std::uint32_t* out = &pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(box_.width)];
+    if (tap.weight == 0) {
+      std::copy(first_.begin(), first_.end(), out);
+    } else {
+      if (secondMade != tap.second) ScaleAcross(source(tap.second), second_.data());
+      secondMade = tap.second;
+      for (std::size_t x = 0; x < first_.size(); ++x) out[x] = Mix(first_[x], second_[x], tap.weight);
+    }
+    drawn.first = std::min(drawn.first, y);
+    drawn.last = y;
+  }
+  return drawn;
+}
+
+// --- The window -------------------------------------------------------------------------
+
+PresentationCounts& PresentationStatistics() {
+  static PresentationCounts counts;
+  return counts;
+}
 
 bool Presenter::Open() {
   SDL_Rect usable{0, 0, 4 * logicalWidth, 4 * logicalHeight};
@@ -53,107 +141,84 @@ bool Presenter::Open() {
     ReportSdlFailure("cannot open a window");
     return false;
   }
-  // No PRESENTVSYNC: presentation follows the host's 70 Hz tick, never the display's.
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  if (!renderer_) {
-    ReportSdlFailure("cannot create a renderer");
-    return false;
-  }
-  // After the renderer: making one may create the window anew without its size hints.
   SDL_SetWindowMinimumSize(window_.get(), logicalWidth, logicalHeight);
   SetWindowIcon(window_.get());
-  SDL_RenderSetLogicalSize(renderer_.get(), logicalWidth, logicalHeight);
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
-  SDL_RenderPresent(renderer_.get());
+  UseNativeWindowSurface();
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+  if (surface == nullptr) {
+    ReportSdlFailure("cannot draw in the window");
+    return false;
+  }
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  SDL_UpdateWindowSurface(window_.get());
   return true;
 }
 
-void Presenter::Close() {
-  scaled_.reset();
-  renderer_.reset();
-  window_.reset();
-}
+void Presenter::Close() { window_.reset(); }
 
 Uint32 Presenter::WindowId() const { return window_ ? SDL_GetWindowID(window_.get()) : 0; }
-
-void EnlargeByWholeMultiples(std::span<const std::uint32_t> rgb, PixelSize picture,
-                             PixelSize prescaled, std::uint32_t* out, int pitchPixels) {
-  const int kx = prescaled.width / picture.width;
-  const int ky = prescaled.height / picture.height;
-  const auto rowBytes = static_cast<std::size_t>(prescaled.width) * sizeof(std::uint32_t);
-  for (int y = 0; y < picture.height; ++y) {
-    const std::uint32_t* from = &rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width)];
-    std::uint32_t* row = out + static_cast<std::ptrdiff_t>(y) * ky * pitchPixels;
-    std::uint32_t* to = row;
-    for (int x = 0; x < picture.width; ++x) {
-      for (int i = 0; i < kx; ++i) *to++ = from[x];
-    }
-    for (int i = 1; i < ky; ++i) std::memcpy(row + static_cast<std::ptrdiff_t>(i) * pitchPixels, row, rowBytes);
-  }
-}
-
-PresentationCounts& PresentationStatistics() {
-  static PresentationCounts counts;
-  return counts;
-}
 
 bool Presenter::Present(const PresentedFrame& frame) {
   const PixelSize size{frame.width, frame.height};
   next_.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
   FrameToRgb(frame, next_.data());
-  if (size == pictureSize_ && next_ == rgb_) return false;
+  int fromRow = 0;
+  int toRow = size.height - 1;
+  if (size == pictureSize_) {
+    const auto width = static_cast<std::size_t>(size.width);
+    const auto rowDiffers = [&](int y) {
+      const auto at = static_cast<std::size_t>(y) * width;
+      return !std::equal(next_.begin() + static_cast<std::ptrdiff_t>(at),
+                         next_.begin() + static_cast<std::ptrdiff_t>(at + width),
+                         rgb_.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    while (fromRow <= toRow && !rowDiffers(fromRow)) ++fromRow;
+    while (toRow >= fromRow && !rowDiffers(toRow)) --toRow;
+    if (fromRow > toRow) return false;
+  }
+  const bool whole = size != pictureSize_;
   rgb_.swap(next_);
   pictureSize_ = size;
-  scaledCurrent_ = false;
-  Redraw();
+  Show(fromRow, toRow, whole);
   PresentationCounts& counts = PresentationStatistics();
   counts.lastPictureNs.store(MonotonicNowNs());
   counts.pictures.fetch_add(1);
   return true;
 }
 
-// Makes the enlarged texture fit the window's box and hold the current picture.
-bool Presenter::UpdateTexture() {
-  SDL_Renderer* renderer = renderer_.get();
-  int outputWidth = 0;
-  int outputHeight = 0;
-  SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-  const PixelSize wanted = PrescaledSize(pictureSize_, AspectBox(outputWidth, outputHeight));
-  if (!scaled_ || wanted != scaledSize_) {
-    scaled_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                    wanted.width, wanted.height));
-    if (!scaled_) return false;
-    SDL_SetTextureScaleMode(scaled_.get(), SDL_ScaleModeLinear);
-    scaledSize_ = wanted;
-    scaledCurrent_ = false;
-  }
-  if (scaledCurrent_) return true;
-  void* pixels = nullptr;
-  int pitchBytes = 0;
-  if (SDL_LockTexture(scaled_.get(), nullptr, &pixels, &pitchBytes) != 0) return false;
-  EnlargeByWholeMultiples(rgb_, pictureSize_, scaledSize_, static_cast<std::uint32_t*>(pixels),
-                          pitchBytes / static_cast<int>(sizeof(std::uint32_t)));
-  SDL_UnlockTexture(scaled_.get());
-  scaledCurrent_ = true;
-  return true;
-}
-
 void Presenter::Redraw() {
-  if (!renderer_ || rgb_.empty() || !UpdateTexture()) return;
-  SDL_Renderer* renderer = renderer_.get();
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  const SDL_Rect box{0, 0, logicalWidth, logicalHeight};  // the logical size letterboxes it
-  SDL_RenderCopy(renderer, scaled_.get(), nullptr, &box);
-  SDL_RenderPresent(renderer);
-  PresentationStatistics().presents.fetch_add(1);
+  if (!rgb_.empty()) Show(0, pictureSize_.height - 1, true);
 }
 
-void Presenter::DropTextures() {
-  scaled_.reset();
-  scaledCurrent_ = false;
+void Presenter::Show(int fromRow, int toRow, bool whole) {
+  SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_.get()) : nullptr;
+  if (surface == nullptr) return;
+  const PixelSize surfaceSize{surface->w, surface->h};
+  if (whole || surfaceSize != surfaceSize_ || scaler_.Box() != AspectBox(surface->w, surface->h)) {
+    surfaceSize_ = surfaceSize;
+    scaler_.Resize(pictureSize_, AspectBox(surface->w, surface->h));
+    whole = true;
+    fromRow = 0;
+    toRow = pictureSize_.height - 1;
+  }
+  const BoxScaler::Rows rows = scaler_.Scale(rgb_, fromRow, toRow);
+  if (rows.first > rows.last) return;
+  const PixelSize box = scaler_.Box();
+  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint32_t*>(scaler_.Pixels()), box.width, box.height, 32,
+      box.width * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_RGB888);
+  if (scaled == nullptr) return;
+  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  SDL_Rect from{0, rows.first, box.width, rows.last - rows.first + 1};
+  SDL_Rect to{(surface->w - box.width) / 2, (surface->h - box.height) / 2 + rows.first, box.width, from.h};
+  SDL_BlitSurface(scaled, &from, surface, &to);
+  SDL_FreeSurface(scaled);
+  if (whole) {
+    SDL_UpdateWindowSurface(window_.get());
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_.get(), &to, 1);
+  }
+  PresentationStatistics().presents.fetch_add(1);
 }
 
 void Presenter::ToggleFullscreen() {

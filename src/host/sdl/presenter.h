@@ -1,10 +1,13 @@
 #pragma once
 // The window and the presentation of the visible picture. The picture is meant for a
 // 4:3 display: its 320x200 pixels (Text80: 640x200) are shown 1.2 times as tall as
-// wide, in the largest 4:3 box of the window, letterboxed in black. To stay sharp at any
-// size it is enlarged by whole multiples on the processor, each pixel a block, into one
-// streaming texture, and only that is stretched linearly to the box: one draw a frame.
-// A frame whose colours equal those last shown is not presented again.
+// wide, in the largest 4:3 box of the window, letterboxed in black. It is scaled on the
+// processor straight into the window's own surface: each pixel enlarged by whole
+// multiples into a sharp block, and the blocks stretched linearly to the box, in one
+// pass. Only the rows whose colours changed since the last present are scaled again and
+// sent to the display; a frame that changes nothing visible is not presented at all.
+#include <SDL.h>
+
 #include <atomic>
 #include <cstdint>
 #include <span>
@@ -30,11 +33,43 @@ PixelSize AspectBox(int outputWidth, int outputHeight);
 // (at least 1): what nearest-neighbour sampling makes before the linear stretch.
 PixelSize PrescaledSize(PixelSize picture, PixelSize box);
 
-// The picture enlarged by whole multiples: every pixel of `rgb` (picture.width x
-// picture.height) becomes a block of the prescaled size's multiples, rows `pitchPixels`
-// apart in `out`.
-void EnlargeByWholeMultiples(std::span<const std::uint32_t> rgb, PixelSize picture,
-                             PixelSize prescaled, std::uint32_t* out, int pitchPixels);
+// The picture scaled into a box, as 0x00RRGGBB rows: enlarged by whole multiples with
+// nearest-neighbour sampling (PrescaledSize), then stretched to the box by linear
+// interpolation between the centres of the enlarged pixels. Rows can be scaled again a
+// band at a time, for the source rows that changed.
+class BoxScaler {
+ public:
+  struct Rows {
+    int first;  // the box rows drawn, first..last; first > last when none
+    int last;
+  };
+
+  // Sets the sizes; the box's pixels are undefined until every row has been scaled.
+  void Resize(PixelSize picture, PixelSize box);
+  PixelSize Box() const { return box_; }
+  // Scales the box rows that source rows fromRow..toRow reach, from `rgb` (the whole
+  // picture, row after row).
+  Rows Scale(std::span<const std::uint32_t> rgb, int fromRow, int toRow);
+  const std::uint32_t* Pixels() const { return pixels_.data(); }
+
+ private:
+  // A box pixel's two nearest source pixels and the second one's weight, 0..256.
+  struct Tap {
+    int first;
+    int second;
+    int weight;
+  };
+  static std::vector<Tap> Taps(int pictureLength, int prescaledLength, int boxLength);
+  void ScaleAcross(const std::uint32_t* sourceRow, std::uint32_t* out) const;
+
+  PixelSize picture_{0, 0};
+  PixelSize box_{0, 0};
+  std::vector<Tap> columns_;
+  std::vector<Tap> rows_;
+  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint32_t> first_;  // scratch: the two source rows scaled across
+  std::vector<std::uint32_t> second_;
+};
 
 // What the presentation has done so far, for measuring tools; safe from any thread.
 struct PresentationCounts {
@@ -51,8 +86,8 @@ class Presenter {
   static constexpr int logicalWidth = 320;
   static constexpr int logicalHeight = 240;
 
-  // Opens the window "Zentrik" and its renderer (no vsync: frames come from the host's
-  // own tick). False, with SDL's message on standard error, when that fails.
+  // Opens the window "Zentrik" (frames come from the host's own tick, never the
+  // display's). False, with SDL's message on standard error, when that fails.
   bool Open();
   void Close();
   Uint32 WindowId() const;
@@ -60,21 +95,19 @@ class Presenter {
   // Shows a snapshot of the visible picture if its colours differ from those shown
   // last; tells whether it was presented.
   bool Present(const PresentedFrame& frame);
-  // Shows the last picture again (the window was exposed or resized).
+  // Shows the last picture again, whole (the window was exposed or resized).
   void Redraw();
-  // The renderer lost its textures; they are made again at the next presentation.
-  void DropTextures();
   void ToggleFullscreen();
 
  private:
-  bool UpdateTexture();
+  // Scales source rows fromRow..toRow into the window and sends them to the display;
+  // everything when the window's size changed or `whole` is set.
+  void Show(int fromRow, int toRow, bool whole);
 
   WindowHandle window_;
-  RendererHandle renderer_;
-  TextureHandle scaled_;  // the picture enlarged by whole multiples
+  BoxScaler scaler_;
   PixelSize pictureSize_{0, 0};
-  PixelSize scaledSize_{0, 0};
-  bool scaledCurrent_ = false;  // scaled_ holds the picture in rgb_
+  PixelSize surfaceSize_{0, 0};
   std::vector<std::uint32_t> rgb_;   // the picture shown, as 0x00RRGGBB
   std::vector<std::uint32_t> next_;  // the snapshot being compared with it
 };

@@ -122,11 +122,6 @@ class MainLoop {
     switch (event.type) {
       case SDL_QUIT: host_.RequestQuit(); break;
       case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
-      case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET:
-        presenter_.DropTextures();
-        redraw_ = true;
-        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
       case SDL_TEXTINPUT: HandleKeys(mapper_.HandleEvent(event, MonotonicNs())); break;
@@ -212,6 +207,25 @@ void OfferOnlyWindowingDrivers() {
   if (!offered.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, offered.c_str());
 }
 
+// The game on a thread of its own, the main loop on this one, until the game ends.
+int RunGameBesideMainLoop(int (*game)(), SdlHost& host, Presenter& presenter, SdlAudio& speaker,
+                          Uint32 gameEndedEvent) {
+  std::atomic<int> gameStatus{1};
+  std::thread gameThread([&] {
+    // The game keeps time by its tone waits: it should wake on time on a busy machine.
+    RaiseThreadPriority();
+    gameStatus.store(game());
+    SDL_Event ended{};
+    ended.type = gameEndedEvent;
+    SDL_PushEvent(&ended);
+  });
+  // The presentation tick paces every palette setting.
+  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
+  MainLoop(host, presenter, speaker, gameEndedEvent).Run();
+  gameThread.join();
+  return gameStatus.load();
+}
+
 }  // namespace
 
 std::string WindowingDrivers(const std::vector<std::string>& available, bool waylandReachable) {
@@ -247,21 +261,7 @@ int RunSdlProgram(int (*game)()) {
         std::fprintf(stderr, "Zentrik: no sound device (%s); the game runs silently\n", SDL_GetError());
       }
 
-      std::atomic<int> gameStatus{1};
-      std::thread gameThread([&] {
-        // The game keeps time by its tone waits: it should wake on time on a busy machine.
-        RaiseThreadPriority();
-        gameStatus.store(game());
-        SDL_Event ended{};
-        ended.type = gameEndedEvent;
-        SDL_PushEvent(&ended);
-      });
-      // The presentation tick paces every palette setting.
-      SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
-      MainLoop(host, presenter, speaker, gameEndedEvent).Run();
-      gameThread.join();
-      status = gameStatus.load();
-
+      status = RunGameBesideMainLoop(game, host, presenter, speaker, gameEndedEvent);
       host.SetSpeaker(nullptr);
       speaker.Close();
       RemoveMachine();
