@@ -98,14 +98,9 @@ void OpenForInput(const std::string& name, std::source_location where) {
   channel.reader = FieldReader(bytes);
 }
 
-// The folder forbids a new file beside the target, but the target itself may be written:
-// it is rewritten in place at close instead (see RewriteInPlace). The descriptor, or -1.
-int OpenForRewriteInPlace(const std::string& target) {
-  const int descriptor = OpenRegularFile(target, O_WRONLY);
-  return descriptor >= 0 ? descriptor : -1;
-}
-
 // A link is followed, so that its target is replaced beside the target and the link stays.
+// When the folder forbids a new file but the target itself may be written, the target is
+// rewritten in place at close instead (see RewriteInPlace).
 void OpenForOutput(const std::string& name, std::source_location where) {
   std::string target;
   if (const int error = FollowLinks(name, target); error != 0) RaiseFor(error, "OpenTextFile", where);
@@ -117,15 +112,16 @@ void OpenForOutput(const std::string& name, std::source_location where) {
   int descriptor = ::mkostemp(written.data(), O_CLOEXEC);
   const int error = errno;
   const bool folderLocked = error == EACCES || error == EPERM || error == EROFS;
-  channel.inPlace = descriptor < 0 && exists && folderLocked;
-  if (channel.inPlace) descriptor = OpenForRewriteInPlace(target);
-  if (descriptor < 0) RaiseFor(error, "OpenTextFile", where);
+  const bool inPlace = descriptor < 0 && exists && folderLocked;
+  if (inPlace) descriptor = OpenRegularFile(target, O_WRONLY);
+  if (descriptor < 0) RaiseFor(error, "OpenTextFile", where);  // the folder's refusal
   // A new file gets the usual permissions; a replaced one keeps its own.
-  if (!channel.inPlace) ::fchmod(descriptor, exists ? (info.st_mode & 07777) : 0644);
+  if (!inPlace) ::fchmod(descriptor, exists ? (info.st_mode & 07777) : 0644);
+  channel.inPlace = inPlace;
   channel.state = Channel::Output;
   channel.descriptor = descriptor;
   channel.targetPath = target;
-  channel.writtenPath = channel.inPlace ? std::string() : written;
+  channel.writtenPath = inPlace ? std::string() : written;
 }
 
 void OpenForAppend(const std::string& name, std::source_location where) {
