@@ -4,7 +4,8 @@
 // server), the frame ticks, presents and changed pictures per second; then the
 // key-to-picture latency in the main menu, the length of 200 palette settings on the
 // real clock (measured once before the game starts), the ball's time per pixel and the
-// scheduling the game thread was granted.
+// scheduling the game thread was granted. "tick late" is how long after its time a frame
+// tick began, mean/worst.
 //
 //   zentrik_hostcost [--watch NAME=PID]...
 //
@@ -120,13 +121,14 @@ struct Sample {
   std::int64_t wallNs, ownNs, scriptNs;
   std::vector<std::int64_t> watchedNs;
   std::uint64_t ticks, skipped, presents, pictures;
+  std::int64_t tickLatenessNs;
 };
 
 Sample TakeSample(const std::vector<Watched>& watched) {
   const PresentationCounts& counts = PresentationStatistics();
   Sample s{MonotonicNs(), ClockNs(CLOCK_PROCESS_CPUTIME_ID), ClockNs(CLOCK_THREAD_CPUTIME_ID),
            {}, counts.ticks.load(), counts.skippedTicks.load(), counts.presents.load(),
-           counts.pictures.load()};
+           counts.pictures.load(), counts.tickLatenessNs.load()};
   for (const Watched& w : watched) s.watchedNs.push_back(ProcessCpuNs(w.pid));
   return s;
 }
@@ -137,6 +139,7 @@ struct ScreenRow {
   std::vector<double> watchedPercent;
   double ticksPerSecond, presentsPerSecond, picturesPerSecond;
   std::uint64_t skipped;
+  double meanTickLateMs, worstTickLateMs;
   double msPerPixel;  // the ball's, where the screen has one
 };
 
@@ -146,7 +149,11 @@ ScreenRow Compare(const std::string& screen, const Sample& a, const Sample& b) {
   ScreenRow row{screen, seconds, percent((b.ownNs - a.ownNs) - (b.scriptNs - a.scriptNs)), {},
                 static_cast<double>(b.ticks - a.ticks) / seconds,
                 static_cast<double>(b.presents - a.presents) / seconds,
-                static_cast<double>(b.pictures - a.pictures) / seconds, b.skipped - a.skipped, 0};
+                static_cast<double>(b.pictures - a.pictures) / seconds, b.skipped - a.skipped,
+                b.ticks > a.ticks ? static_cast<double>(b.tickLatenessNs - a.tickLatenessNs) * 1e-6 /
+                                        static_cast<double>(b.ticks - a.ticks)
+                                  : 0,
+                static_cast<double>(PresentationStatistics().worstTickLatenessNs.load()) * 1e-6, 0};
   for (std::size_t i = 0; i < a.watchedNs.size(); ++i) {
     row.watchedPercent.push_back(percent(b.watchedNs[i] - a.watchedNs[i]));
   }
@@ -190,7 +197,7 @@ std::vector<ScriptStep> KeyScript() {
   // 30 moves of the menu's selector (back to the first item), at varied tick phases.
   for (int i = 0; i < 30; ++i) script.push_back({26 + 0.3 * i + (i % 7) * 0.00213, Step::Probe, SDL_SCANCODE_DOWN});
   script.push_back(key(36, SDL_SCANCODE_RETURN));
-  add(screen(38, 46, "name entry"));
+  add(screen(40, 46, "name entry"));  // from 3 s after the Enter's chirp
   script.push_back(key(47, SDL_SCANCODE_RETURN));
   add(screen(53, 57, "launch phase, no keys"));
   script.push_back(key(58, SDL_SCANCODE_F1));
@@ -252,6 +259,7 @@ void RunScript(const std::vector<Watched>& watched, Results& results) {
       case Step::Key: PushKey(step.scancode, step.text); break;
       case Step::Probe: Probe(step.scancode, results); break;
       case Step::Begin:
+        PresentationStatistics().worstTickLatenessNs.store(0);
         begun = TakeSample(watched);
         begunGameNs = gameNs;
         break;
@@ -279,12 +287,14 @@ double Percentile(std::vector<double> values, double fraction) {
 void PrintResults(const Results& results, const std::vector<Watched>& watched) {
   std::printf("%-24s %8s", "screen", "game %");
   for (const Watched& w : watched) std::printf(" %8s", (w.name + " %").c_str());
-  std::printf(" %8s %9s %9s %8s %9s\n", "ticks/s", "presents/s", "pictures/s", "skipped", "ms/pixel");
+  std::printf(" %8s %9s %9s %8s %14s %9s\n", "ticks/s", "presents/s", "pictures/s", "skipped",
+              "tick late ms", "ms/pixel");
   for (const ScreenRow& row : results.rows) {
     std::printf("%-24s %8.2f", row.screen.c_str(), row.ownPercent);
     for (double p : row.watchedPercent) std::printf(" %8.2f", p);
-    std::printf(" %8.1f %9.1f %9.1f %8llu", row.ticksPerSecond, row.presentsPerSecond,
-                row.picturesPerSecond, static_cast<unsigned long long>(row.skipped));
+    std::printf(" %8.1f %9.1f %9.1f %8llu %6.3f/%6.3f", row.ticksPerSecond, row.presentsPerSecond,
+                row.picturesPerSecond, static_cast<unsigned long long>(row.skipped), row.meanTickLateMs,
+                row.worstTickLateMs);
     if (row.msPerPixel > 0) std::printf(" %9.3f", row.msPerPixel);
     std::printf("\n");
   }
@@ -292,6 +302,10 @@ void PrintResults(const Results& results, const std::vector<Watched>& watched) {
               results.latencyMs.size(), Percentile(results.latencyMs, 0.5),
               Percentile(results.latencyMs, 0.9), Percentile(results.latencyMs, 1.0));
   std::printf("200 palette settings: %.4f s\n", gameSide.paletteSeconds);
+  const PresentationCounts& counts = PresentationStatistics();
+  std::printf("frame ticks in the whole run: %llu, skipped %llu\n",
+              static_cast<unsigned long long>(counts.ticks.load()),
+              static_cast<unsigned long long>(counts.skippedTicks.load()));
   std::printf("game thread scheduling: %s\n", gameSide.scheduling.c_str());
 }
 

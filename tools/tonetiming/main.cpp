@@ -1,7 +1,8 @@
 // Plays silent 0.3-tick pauses in a row on the real game clock, as the game's pixel
 // steps do, and reports how well the waiting rule keeps time: the mean period against
 // the ideal 10 steps, the drift after the last call, the lateness of each release
-// against the release the queue computed, the late appends and the processor used.
+// against the release the queue computed, the late appends and the processor used. It
+// runs with the scheduling the SDL host asks for its game thread, and says what it got.
 //
 //   zentrik_tonetiming                 35 000 calls, 10 minutes
 //   zentrik_tonetiming --seconds 60    a shorter run
@@ -15,6 +16,9 @@
 #include <vector>
 
 #include "host/clock/game_clock.h"
+#ifdef ZENTRIK_GAME_THREAD_PRIORITY
+#include "host/sdl/thread_priority.h"
+#endif
 #include "platform/machine.h"
 #include "platform/tone.h"
 
@@ -46,6 +50,10 @@ double Percentile(std::vector<std::int64_t> values, double fraction) {
 }
 
 int Run(long calls) {
+#ifdef ZENTRIK_GAME_THREAD_PRIORITY
+  // Scheduled as the game thread is, so that the figures are the game's.
+  std::printf("scheduling           %s\n", RaiseThreadPriority().c_str());
+#endif
   ClockHost host;
   MachineScope machine(host);
   std::vector<std::int64_t> returns;

@@ -160,6 +160,15 @@ Uint32 Presenter::WindowId() const { return window_ ? SDL_GetWindowID(window_.ge
 
 bool Presenter::Present(const PresentedFrame& frame) {
   const PixelSize size{frame.width, frame.height};
+  // The same pixels under the same colours (a palette setting that changed nothing, the
+  // usual pause) are the same picture: no need to look at its colours one by one.
+  const auto count = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+  if (size == pictureSize_ && frame.paletteRgb == shownFrame_->paletteRgb &&
+      std::equal(frame.pixels.begin(), frame.pixels.begin() + static_cast<std::ptrdiff_t>(count),
+                 shownFrame_->pixels.begin())) {
+    return false;
+  }
+  *shownFrame_ = frame;
   next_.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
   FrameToRgb(frame, next_.data());
   int fromRow = 0;

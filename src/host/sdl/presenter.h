@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -75,6 +76,8 @@ class BoxScaler {
 struct PresentationCounts {
   std::atomic<std::uint64_t> ticks{0};         // 70 Hz frame ticks
   std::atomic<std::uint64_t> skippedTicks{0};  // ticks missed by a stall
+  std::atomic<std::int64_t> tickLatenessNs{0};     // summed over the ticks: how late each came
+  std::atomic<std::int64_t> worstTickLatenessNs{0};   // the latest tick so far (a tool may reset it)
   std::atomic<std::uint64_t> presents{0};      // every present, redraws included
   std::atomic<std::uint64_t> pictures{0};      // presents of a changed picture
   std::atomic<std::int64_t> lastPictureNs{0};  // CLOCK_MONOTONIC time of the last of those
@@ -108,6 +111,7 @@ class Presenter {
   BoxScaler scaler_;
   PixelSize pictureSize_{0, 0};
   PixelSize surfaceSize_{0, 0};
+  std::unique_ptr<PresentedFrame> shownFrame_ = std::make_unique<PresentedFrame>();
   std::vector<std::uint32_t> rgb_;   // the picture shown, as 0x00RRGGBB
   std::vector<std::uint32_t> next_;  // the snapshot being compared with it
 };

@@ -90,6 +90,7 @@ class MainLoop {
   // palette settings go on: what the game set before the tick is on screen when it
   // resumes. Every tick counts for them, presented or not.
   void Tick() {
+    CountTick(host_.NowNs() - FrameTimeNs(nextFrame_));
     const std::uint64_t changes = DisplayChangeCount();
     bool presented = false;
     if (changes != presentedChanges_ || !presentedOnce_) {
@@ -102,7 +103,6 @@ class MainLoop {
     redraw_ = false;
     host_.FramePresented();
     PresentationCounts& counts = PresentationStatistics();
-    counts.ticks.fetch_add(1, std::memory_order_relaxed);
     // A tick missed by a stall is skipped, not made up in a burst.
     ++nextFrame_;
     const std::int64_t nowNs = host_.NowNs();
@@ -111,6 +111,15 @@ class MainLoop {
       counts.skippedTicks.fetch_add(static_cast<std::uint64_t>(next - nextFrame_),
                                     std::memory_order_relaxed);
       nextFrame_ = next;
+    }
+  }
+
+  static void CountTick(std::int64_t latenessNs) {
+    PresentationCounts& counts = PresentationStatistics();
+    counts.ticks.fetch_add(1, std::memory_order_relaxed);
+    counts.tickLatenessNs.fetch_add(latenessNs, std::memory_order_relaxed);
+    if (latenessNs > counts.worstTickLatenessNs.load(std::memory_order_relaxed)) {
+      counts.worstTickLatenessNs.store(latenessNs, std::memory_order_relaxed);
     }
   }
 

@@ -6,8 +6,9 @@
 
 namespace zentrik {
 
-// Asks for real-time round-robin scheduling for the calling thread, else for the
-// highest ordinary priority; returns what the thread has afterwards, e.g.
+// Asks for real-time round-robin scheduling for the calling thread (through SDL, then
+// directly at the lowest real-time priority, which a user with a real-time limit may
+// take), else for the highest ordinary priority; returns what the thread has then, e.g.
 // "real-time round-robin, priority 1" or "ordinary, nice -20" or "ordinary, nice 0".
 std::string RaiseThreadPriority();
 
