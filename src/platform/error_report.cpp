@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/display.h"
 #include "platform/machine.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -18,6 +19,10 @@ void ReportServiceError(const ServiceError& error) {
                prompt.data());
   if (!MachineInstalled()) return;
   try {
+    // The report goes where the text cursor is, which may be a page drawn out of sight
+    // (the hall of fame is built on the hidden page): that page is shown, or the player
+    // would wait on a still picture for a key nothing asks for.
+    SetScreen(CurrentMode(), ActivePage(), ActivePage());
     PrintText(line, lineEnd);
     PrintText(prompt, lineEnd);
     while (ReadKey().empty()) {

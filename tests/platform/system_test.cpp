@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "host/headless/headless_host.h"
+#include "platform/display.h"
 #include "platform/error_report.h"
 #include "platform/files.h"
 #include "platform/machine.h"
@@ -111,6 +112,14 @@ TEST_F(SystemTest, ErrorReportWaitsForAKey) {
   ReportServiceError(ServiceError("Disk full", "WriteRecord called by SaveHallOfFame"));
   EXPECT_NEAR(host.NowSeconds(), 0.5, 0.001);
   EXPECT_EQ(ReadKey(), "");
+}
+
+TEST_F(SystemTest, ErrorReportShowsThePageItIsWrittenOn) {
+  SetScreen(Graphics16, 1, 0);
+  host.AddKey(0.5, " ");
+  ReportServiceError(ServiceError("Path/File access error", "OpenTextFile called by LoadHallOfFame"));
+  EXPECT_EQ(VisiblePage(), 1);
+  EXPECT_EQ(ActivePage(), 1);
 }
 
 TEST_F(SystemTest, ErrorReportEndsWhenTheWindowCloses) {
