@@ -14,6 +14,7 @@
 #include "platform/errors.h"
 #include "platform/file_access.h"
 #include "platform/fields.h"
+#include "platform/file_places.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 
@@ -36,7 +37,6 @@ FileChannel channel;
 // When the machine was installed: temporaries older than that are left from a past run.
 timespec runStart{};
 constexpr int staleMarginSeconds = 2;
-std::string programDirectory;
 long writeFailureAfterBytes = -1;
 int writeFailureError = 0;
 
@@ -86,22 +86,33 @@ int WriteAll(int descriptor, std::string_view bytes) {
   return 0;
 }
 
+// The first of the file's places that holds it is read; a place where it is missing
+// passes on to the next, any other failure stops the search.
 void OpenForInput(const std::string& name, std::source_location where) {
   std::string bytes;
-  int error = ReadRegularFile(name, bytes);
-  if (error == ENOENT && !programDirectory.empty() && !name.starts_with('/')) {
+  int error = ENOENT;
+  for (const std::string& path : InputPaths(name)) {
     bytes.clear();
-    error = ReadRegularFile(programDirectory + "/" + name, bytes);
+    error = ReadRegularFile(path, bytes);
+    if (error != ENOENT) break;
   }
   if (error != 0) RaiseFor(error, "OpenTextFile", where);
   channel.state = Channel::Input;
   channel.reader = FieldReader(bytes);
 }
 
+// A written file's path in the player's folder, which is made when missing.
+std::string OutputPath(const std::string& name, std::source_location where) {
+  if (const int error = PreparePlayerDirectory(); error != 0) RaiseFor(error, "OpenTextFile", where);
+  const std::string directory = WritingDirectory();
+  return directory == "." || name.starts_with('/') ? name : directory + "/" + name;
+}
+
 // A link is followed, so that its target is replaced beside the target and the link stays.
 // When the folder forbids a new file but the target itself may be written, the target is
 // rewritten in place at close instead (see RewriteInPlace).
-void OpenForOutput(const std::string& name, std::source_location where) {
+void OpenForOutput(const std::string& file, std::source_location where) {
+  const std::string name = OutputPath(file, where);
   std::string target;
   if (const int error = FollowLinks(name, target); error != 0) RaiseFor(error, "OpenTextFile", where);
   struct stat info {};
@@ -124,7 +135,8 @@ void OpenForOutput(const std::string& name, std::source_location where) {
   channel.writtenPath = inPlace ? std::string() : written;
 }
 
-void OpenForAppend(const std::string& name, std::source_location where) {
+void OpenForAppend(const std::string& file, std::source_location where) {
+  const std::string name = OutputPath(file, where);
   const int descriptor = OpenRegularFile(name, O_WRONLY | O_APPEND | O_CREAT);
   if (descriptor < 0) RaiseFor(-descriptor, "OpenTextFile", where);
   channel.state = Channel::Append;
@@ -174,8 +186,6 @@ FieldReader& InputReader(std::string_view service, std::source_location where) {
 }
 
 }  // namespace
-
-void SetProgramDirectory(std::string directory) { programDirectory = std::move(directory); }
 
 void OpenTextFile(std::string_view name, FileMode mode, std::source_location where) {
   if (channel.state != Channel::Closed) RaiseServiceError("File already open", "OpenTextFile", where);
@@ -257,6 +267,7 @@ void ResetFiles() {
   // with it, from counting as left over.
   ::clock_gettime(CLOCK_REALTIME, &runStart);
   runStart.tv_sec -= staleMarginSeconds;
+  ResetFilePlaces();
   writeFailureAfterBytes = -1;
   writeFailureError = 0;
 }

@@ -6,8 +6,8 @@
 
 namespace zentrik {
 
-// A file opened ForInput that is missing from the current directory is looked for in
-// this directory (the executable's, set by the host at start); empty means none.
+// The executable's folder, set by the host at start, one of the places a file opened
+// ForInput is looked for (platform/file_places.h); empty means none.
 void SetProgramDirectory(std::string directory);
 enum FileMode { ForInput, ForOutput, ForAppend };
 void OpenTextFile(std::string_view name, FileMode mode,

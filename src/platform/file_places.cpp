@@ -1,0 +1,85 @@
+#include "platform/file_places.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <map>
+
+#include "platform/files.h"
+
+namespace zentrik {
+namespace {
+
+struct FilePlaces {
+  std::string programDirectory;
+  std::string installedDataDirectory;
+  std::string playerDirectory;
+  std::map<std::string, std::string, std::less<>> replacedFiles;
+};
+
+FilePlaces places;
+
+std::string Joined(const std::string& directory, std::string_view name) {
+  std::string path = directory;
+  if (!path.ends_with('/')) path += '/';
+  path += name;
+  return path;
+}
+
+// Creates the folder and any missing folder above it, each with mode 0700.
+int MakeDirectories(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+  const std::size_t slash = path.find_last_of('/', path.size() > 1 ? path.size() - 2 : 0);
+  if (slash != std::string::npos && slash > 0) {
+    if (const int error = MakeDirectories(path.substr(0, slash)); error != 0) return error;
+  }
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+  return 0;
+}
+
+}  // namespace
+
+void SetProgramDirectory(std::string directory) { places.programDirectory = std::move(directory); }
+
+void SetInstalledDataDirectory(std::string directory) {
+  places.installedDataDirectory = std::move(directory);
+}
+
+void SetPlayerDirectory(std::string directory) { places.playerDirectory = std::move(directory); }
+
+void SetReplacedFile(std::string name, std::string path) {
+  places.replacedFiles[std::move(name)] = std::move(path);
+}
+
+std::vector<std::string> InputPaths(std::string_view name) {
+  if (const auto replaced = places.replacedFiles.find(name); replaced != places.replacedFiles.end()) {
+    return {replaced->second};
+  }
+  if (name.starts_with('/')) return {std::string(name)};
+  std::vector<std::string> paths;
+  if (!places.playerDirectory.empty()) paths.push_back(Joined(places.playerDirectory, name));
+  paths.emplace_back(name);
+  for (const std::string* directory : {&places.programDirectory, &places.installedDataDirectory}) {
+    if (!directory->empty()) paths.push_back(Joined(*directory, name));
+  }
+  return paths;
+}
+
+std::string WritingDirectory() {
+  return places.playerDirectory.empty() ? std::string(".") : places.playerDirectory;
+}
+
+int PreparePlayerDirectory() {
+  return places.playerDirectory.empty() ? 0 : MakeDirectories(places.playerDirectory);
+}
+
+std::string PerUserDirectory(const char* xdgDataHome, const char* home) {
+  if (xdgDataHome != nullptr && xdgDataHome[0] == '/') return Joined(xdgDataHome, "zentrik");
+  if (home != nullptr && home[0] == '/') return Joined(home, ".local/share/zentrik");
+  return "";
+}
+
+void ResetFilePlaces() { places = FilePlaces(); }
+
+}  // namespace zentrik
