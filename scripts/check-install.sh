@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs a built tree into a temporary prefix and checks what an installed Zentrik
 # needs: the layout, the desktop entry, the AppStream file, the manual page and every
-# icon size.
+# icon size; the command line; and a game played by the installed binary under Xvfb,
+# started from another folder with HOME and XDG_DATA_HOME in the temporary folder as its
+# desktop entry starts it, which must find its level file and keep its hall of fame in
+# the per-user folder.
 #   scripts/check-install.sh BUILD_DIR
 set -euo pipefail
 build="$1"
@@ -39,4 +42,17 @@ for size in 16 22 24 32 48 64 128 256; do
   [ -f "$icon" ] || fail "no ${size}x${size} icon"
   [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $(png_size "$icon")"
 done
+# The command line: --help and --version print and succeed, a fault is status 2.
+zentrik="$prefix/bin/zentrik"
+"$zentrik" --help | grep -q -- '--user-files' || fail "--help does not show the options"
+version="$("$zentrik" --version)"
+grep -q "<release version=\"${version#Zentrik }\"" "$prefix/share/metainfo/$id.metainfo.xml" ||
+  fail "--version says '$version', which the AppStream file's releases do not list"
+status=0
+"$zentrik" --scale 0 2>"$work/refused" || status=$?
+[ "$status" -eq 2 ] || fail "a bad value gives status $status, not 2"
+[ "$(head -1 "$work/refused")" = "zentrik: bad value '0' for --scale (1 to 12)" ] ||
+  fail "a bad value is told as: $(head -1 "$work/refused")"
+
+"$(dirname "$0")/play-installed.sh" "$zentrik" "$work"
 echo "check-install: the installed layout is complete"

@@ -24,6 +24,7 @@ constexpr std::size_t toneLogTones = 1024;
 
 struct Playback {
   GameClock* clock = nullptr;
+  float gain = 1.0f;  // the loudness chosen on the command line
   TonePlayback replay{sampleRateHz, latencyNs, driftToleranceNs};
 };
 
@@ -31,8 +32,11 @@ struct Playback {
 void FillBuffer(void* userData, Uint8* stream, int bytes) {
   auto& playback = *static_cast<Playback*>(userData);
   const auto frames = static_cast<std::size_t>(bytes) / sizeof(float);
-  playback.replay.Fill(playback.clock->NowNs(),
-                       std::span<float>(reinterpret_cast<float*>(stream), frames));
+  const std::span<float> samples(reinterpret_cast<float*>(stream), frames);
+  playback.replay.Fill(playback.clock->NowNs(), samples);
+  if (playback.gain != 1.0f) {
+    for (float& sample : samples) sample *= playback.gain;
+  }
 }
 
 }  // namespace
@@ -41,11 +45,12 @@ struct SdlAudio::State : Playback {};
 
 SdlAudio::~SdlAudio() { Close(); }
 
-bool SdlAudio::Open(GameClock& clock) {
+bool SdlAudio::Open(GameClock& clock, int volumePercent) {
   SetToneLogLimit(toneLogTones);
   Close();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   clock_ = &clock;
+  gain_ = static_cast<float>(volumePercent) / 100.0f;
   if (!OpenDevice()) return false;
   SDL_PauseAudioDevice(device_, 0);
   std::lock_guard lock(mutex_);
@@ -70,6 +75,7 @@ void SdlAudio::Close() {
 bool SdlAudio::OpenDevice() {
   state_ = new State;
   state_->clock = clock_;
+  state_->gain = gain_;
   SDL_AudioSpec wanted{};
   wanted.freq = sampleRateHz;
   wanted.format = AUDIO_F32SYS;

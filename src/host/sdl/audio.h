@@ -26,7 +26,8 @@ class SdlAudio {
 
   // Opens the default device and starts playing; false (and silence) when there is none.
   // Call after SDL_Init and after the machine is installed.
-  bool Open(GameClock& clock);
+  // volumePercent scales the speaker's loudness: 100 full, 0 silent.
+  bool Open(GameClock& clock, int volumePercent);
   void Close();
   // Silences the device while the game is paused (window minimized).
   void SetPaused(bool paused);
@@ -42,6 +43,7 @@ class SdlAudio {
   void KeepDevice();
 
   GameClock* clock_ = nullptr;
+  float gain_ = 1.0f;  // the loudness chosen on the command line
   State* state_ = nullptr;
   std::uint32_t device_ = 0;  // touched by the keeper thread only, once it runs
 

@@ -129,14 +129,17 @@ PresentationCounts& PresentationStatistics() {
   return counts;
 }
 
-bool Presenter::Open() {
+bool Presenter::Open(int windowScale, bool fullscreen) {
   SDL_Rect usable{0, 0, 4 * logicalWidth, 4 * logicalHeight};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) ReportSdlFailure("no usable display bounds");
-  const int scale = InitialWindowScale(usable.w, usable.h);
+  if (windowScale < 1 && SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    ReportSdlFailure("no usable display bounds");
+  }
+  const int scale = windowScale >= 1 ? windowScale : InitialWindowScale(usable.w, usable.h);
+  const Uint32 fullscreenFlag = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   window_.reset(SDL_CreateWindow("Zentrik", SDL_WINDOWPOS_CENTERED_DISPLAY(0),
                                  SDL_WINDOWPOS_CENTERED_DISPLAY(0), scale * logicalWidth,
                                  scale * logicalHeight,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | fullscreenFlag));
   if (!window_) {
     ReportSdlFailure("cannot open a window");
     return false;

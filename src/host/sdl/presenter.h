@@ -91,7 +91,9 @@ class Presenter {
 
   // Opens the window "Zentrik" (frames come from the host's own tick, never the
   // display's). False, with SDL's message on standard error, when that fails.
-  bool Open();
+  // The window is windowScale x 320x240 (0: InitialWindowScale of the display), or
+  // covers the display when fullscreen.
+  bool Open(int windowScale, bool fullscreen);
   void Close();
   Uint32 WindowId() const;
 

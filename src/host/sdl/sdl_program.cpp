@@ -7,15 +7,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "host/sdl/audio.h"
 #include "host/sdl/key_mapping.h"
 #include "host/sdl/presenter.h"
+#include "host/sdl/program_files.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/thread_priority.h"
@@ -36,12 +35,6 @@ std::int64_t MonotonicNs() {
 // An event wait of whole milliseconds may wake this much late: it ends at least this
 // long before the frame, and the rest is slept to the nanosecond.
 constexpr std::int64_t eventWakeMarginNs = 1'200'000;
-
-std::string ExecutableDirectory() {
-  std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : executable.parent_path().string();
-}
 
 // The main thread: SDL events, the keyboard, and the 70 Hz presentation tick.
 class MainLoop {
@@ -177,7 +170,7 @@ class MainLoop {
   }
 
   static void SaveScreenshotHere() {
-    const std::string name = SaveScreenshot(".");
+    const std::string name = SaveScreenshot(ScreenshotDirectory());
     if (name.empty()) {
       std::fprintf(stderr, "Zentrik: the screenshot cannot be written\n");
     } else {
@@ -248,7 +241,7 @@ std::string WindowingDrivers(const std::vector<std::string>& available, bool way
   return offered;
 }
 
-int RunSdlProgram(int (*game)()) {
+int RunSdlProgram(int (*game)(), const ProgramOptions& options) {
   OfferOnlyWindowingDrivers();
   SetWindowClass();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -260,11 +253,11 @@ int RunSdlProgram(int (*game)()) {
     SdlHost host;
     Presenter presenter;
     const Uint32 gameEndedEvent = SDL_RegisterEvents(1);
-    if (presenter.Open() && gameEndedEvent != static_cast<Uint32>(-1)) {
+    if (presenter.Open(options.windowScale, options.fullscreen) && gameEndedEvent != static_cast<Uint32>(-1)) {
       InstallMachine(host);
-      SetProgramDirectory(ExecutableDirectory());
+      SetUpProgramFiles(options);
       SdlAudio speaker;
-      if (speaker.Open(host.Clock())) {
+      if (speaker.Open(host.Clock(), options.volumePercent)) {
         host.SetSpeaker(&speaker);
       } else {
         std::fprintf(stderr, "Zentrik: no sound device (%s); the game runs silently\n", SDL_GetError());

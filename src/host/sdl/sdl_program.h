@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "host/sdl/command_line.h"
+
 namespace zentrik {
 
 // The video drivers SDL may try when the user has chosen none: those of `available`
@@ -13,10 +15,10 @@ namespace zentrik {
 // left out when it cannot be reached (`waylandReachable` false).
 std::string WindowingDrivers(const std::vector<std::string>& available, bool waylandReachable);
 
-// Runs `game` (the program entry) on an installed machine on its own thread while the
-// main thread shows the picture and feeds the keyboard; returns the game's exit status
+// Runs `game` (the program entry) on an installed machine on its own thread, with the
+// window, speaker and file places the options ask for, while the main thread shows the picture and feeds the keyboard; returns the game's exit status
 // (1 at once, with one line "cannot open a window: ..." on standard error, when SDL
 // cannot reach a display).
-int RunSdlProgram(int (*game)());
+int RunSdlProgram(int (*game)(), const ProgramOptions& options = ProgramOptions{});
 
 }  // namespace zentrik
