@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/cp866.h"
 #include "platform/display.h"
 #include "platform/system.h"
 #include "platform/tone.h"
@@ -18,8 +19,14 @@ inline constexpr int pixelSteps = 16;
 inline constexpr int batX = 297;
 inline constexpr int fastPaceSteps = 1000;
 
-bool IsGiveUp(const std::string& key) { return key == "S" || key == "s"; }
-bool IsGameOver(const std::string& key) { return key == "G" || key == "g"; }
+// The give-up and game-end keys work on a Russian keyboard layout too, where the S and
+// G keys type ы and п.
+bool IsGiveUp(const std::string& key) {
+  return key == "S" || key == "s" || key == "Ы"_cp || key == "ы"_cp;
+}
+bool IsGameOver(const std::string& key) {
+  return key == "G" || key == "g" || key == "П"_cp || key == "п"_cp;
+}
 
 // Esc: the in-game menu, opened on its first item.
 TurnOutcome AskInGameMenu() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fixtures/screen_checks.h"
+#include "platform/cp866.h"
 #include "platform/system.h"
 #include "platform/tone.h"
 #include "play/play_test_support.h"
@@ -78,6 +79,11 @@ TEST_F(BatTest, LaunchPhaseKeys) {
       {"s gives up", "s", TurnOutcome::GiveUp},
       {"G ends the game", "G", TurnOutcome::GameOver},
       {"g ends the game", "g", TurnOutcome::GameOver},
+      // The same keys under a Russian layout.
+      {"Ы gives up", "Ы"_cp, TurnOutcome::GiveUp},
+      {"ы gives up", "ы"_cp, TurnOutcome::GiveUp},
+      {"П ends the game", "П"_cp, TurnOutcome::GameOver},
+      {"п ends the game", "п"_cp, TurnOutcome::GameOver},
   };
   for (const LaunchKeyCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -217,6 +223,10 @@ TEST_F(BatTest, PixelStepKeys) {
   PushKey("s");
   EXPECT_EQ(RunPixelSteps(game, turn), TurnOutcome::GiveUp);
   PushKey("G");
+  EXPECT_EQ(RunPixelSteps(game, turn), TurnOutcome::GameOver);
+  PushKey("ы"_cp);
+  EXPECT_EQ(RunPixelSteps(game, turn), TurnOutcome::GiveUp);
+  PushKey("П"_cp);
   EXPECT_EQ(RunPixelSteps(game, turn), TurnOutcome::GameOver);
   EXPECT_EQ(turn.stepCount, 0);  // the key ends the step before anything moves
 }

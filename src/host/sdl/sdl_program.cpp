@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "host/sdl/audio.h"
+#include "host/sdl/gamepad.h"
 #include "host/sdl/key_mapping.h"
+#include "host/sdl/last_picture.h"
 #include "host/sdl/presenter.h"
 #include "host/sdl/program_files.h"
 #include "host/sdl/screenshot.h"
@@ -40,7 +42,9 @@ constexpr std::int64_t eventWakeMarginNs = 1'200'000;
 class MainLoop {
  public:
   MainLoop(SdlHost& host, Presenter& presenter, SdlAudio& speaker, Uint32 gameEndedEvent)
-      : host_(host), presenter_(presenter), speaker_(speaker), gameEndedEvent_(gameEndedEvent) {}
+      : host_(host), presenter_(presenter), speaker_(speaker), gameEndedEvent_(gameEndedEvent) {
+    gamepads_.Open();
+  }
 
   void Run() {
     while (!gameEnded_) {
@@ -48,6 +52,7 @@ class MainLoop {
       SDL_Event event;
       while (SDL_PollEvent(&event) != 0) HandleEvent(event);
       PushKeys(mapper_.TakeRepeats(MonotonicNs()));
+      PushKeys(gamepads_.Mapper().TakeRepeats(MonotonicNs()));
       if (!paused_ && host_.NowNs() >= FrameTimeNs(nextFrame_)) Tick();
     }
   }
@@ -60,7 +65,8 @@ class MainLoop {
     const std::int64_t frameNs = FrameTimeNs(nextFrame_);
     std::int64_t waitNs = paused_ ? 250'000'000 : frameNs - host_.NowNs();
     bool frameFirst = !paused_;
-    if (const auto repeatNs = mapper_.NextRepeatNs()) {
+    for (const auto repeatNs : {mapper_.NextRepeatNs(), gamepads_.Mapper().NextRepeatNs()}) {
+      if (!repeatNs) continue;
       const std::int64_t repeatWaitNs = *repeatNs - MonotonicNs();
       if (repeatWaitNs < waitNs) {
         waitNs = repeatWaitNs;
@@ -127,6 +133,11 @@ class MainLoop {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
       case SDL_TEXTINPUT: HandleKeys(mapper_.HandleEvent(event, MonotonicNs())); break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERAXISMOTION: PushKeys(gamepads_.HandleEvent(event, MonotonicNs())); break;
       default: break;
     }
   }
@@ -139,7 +150,10 @@ class MainLoop {
       case SDL_WINDOWEVENT_SHOWN: SetPaused(false); break;
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SIZE_CHANGED: redraw_ = true; break;
-      case SDL_WINDOWEVENT_FOCUS_LOST: mapper_.ReleaseAll(); break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        mapper_.ReleaseAll();
+        gamepads_.Mapper().ReleaseAll();
+        break;
       default: break;
     }
   }
@@ -183,6 +197,7 @@ class MainLoop {
   SdlAudio& speaker_;
   const Uint32 gameEndedEvent_;
   KeyMapper mapper_;
+  Gamepads gamepads_;
   std::unique_ptr<PresentedFrame> frame_ = std::make_unique<PresentedFrame>();
   std::int64_t nextFrame_ = 1;
   std::uint64_t presentedChanges_ = 0;
@@ -264,6 +279,8 @@ int RunSdlProgram(int (*game)(), const ProgramOptions& options) {
       }
 
       status = RunGameBesideMainLoop(game, host, presenter, speaker, gameEndedEvent);
+      // Left from the exit screen, not closed: its lines stay in the window a moment.
+      if (status == 0 && !host.QuitRequested()) HoldLastPicture(presenter, lastPictureHoldNs);
       host.SetSpeaker(nullptr);
       speaker.Close();
       RemoveMachine();

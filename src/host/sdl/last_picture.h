@@ -1,0 +1,20 @@
+#pragma once
+// The exit screen stays in the window after the program has ended, as a PC's screen kept
+// the last text a program printed: until a key, a pad button, the close button, or a
+// few seconds.
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "host/sdl/presenter.h"
+
+namespace zentrik {
+
+inline constexpr std::int64_t lastPictureHoldNs = 3'000'000'000;
+
+// True for an event that ends the hold.
+bool EndsTheHold(const SDL_Event& event);
+// Shows the visible picture of the installed machine and holds it for at most holdNs.
+void HoldLastPicture(Presenter& presenter, std::int64_t holdNs);
+
+}  // namespace zentrik

@@ -1,0 +1,31 @@
+// The exit screen held in the window: the events that end the hold.
+#include <gtest/gtest.h>
+
+#include "host/sdl/last_picture.h"
+
+namespace zentrik {
+namespace {
+
+TEST(LastPicture, AKeyAButtonOrTheCloseButtonEndsTheHold) {
+  struct Case {
+    Uint32 type;
+    int repeat;
+    bool ends;
+  };
+  const Case cases[] = {
+      {SDL_KEYDOWN, 0, true},         {SDL_KEYDOWN, 1, false},  // a held key's repeat
+      {SDL_KEYUP, 0, false},          {SDL_TEXTINPUT, 0, false},
+      {SDL_CONTROLLERBUTTONDOWN, 0, true}, {SDL_CONTROLLERBUTTONUP, 0, false},
+      {SDL_MOUSEBUTTONDOWN, 0, true}, {SDL_MOUSEMOTION, 0, false},
+      {SDL_QUIT, 0, true},            {SDL_WINDOWEVENT, 0, false},
+  };
+  for (const Case& c : cases) {
+    SDL_Event event{};
+    event.type = c.type;
+    if (c.type == SDL_KEYDOWN) event.key.repeat = static_cast<Uint8>(c.repeat);
+    EXPECT_EQ(EndsTheHold(event), c.ends) << c.type << " repeat " << c.repeat;
+  }
+}
+
+}  // namespace
+}  // namespace zentrik
