@@ -13,7 +13,7 @@ test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   ninja-build python3
-  desktop-file-utils appstream mandoc xvfb xdotool
+  desktop-file-utils appstream mandoc xvfb xdotool debhelper lintian
 )
 packages=("${play_packages[@]}")
 case "${1:-}" in

@@ -2,6 +2,8 @@
 # Installs what is missing, builds everything and runs every test: once in an optimised
 # build (with the fuzz targets), once under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and the tests that run threads once more under ThreadSanitizer. One step per pass.
+# Then the optimised build is installed into a temporary prefix and checked, and the
+# Debian package is built from a copy of the tree and checked with lintian.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh" --tests
@@ -28,3 +30,5 @@ build_and_test asan -DCMAKE_BUILD_TYPE=Debug -DZENTRIK_SANITIZE=ON
 build_and_test tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTRIK_TSAN=ON
 echo "=== installed layout ==="
 "$root/scripts/check-install.sh" "$root/build/release"
+echo "=== Debian package ==="
+"$root/scripts/check-package.sh"
