@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the web page into build/web/site: index.html, Zentrik.js, Zentrik.wasm (the
+# game compiled to WebAssembly with the level file packed in) and favicon.png (drawn
+# from the game's pictures). Installs Emscripten, Node.js and Chromium when missing.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+packages=(emscripten chromium)
+command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# Debian's Emscripten runs its JavaScript tools with the system's Node.js modules.
+export NODE_PATH=/usr/share/nodejs
+jobs="$(nproc)"
+build="$root/build/web"
+site="$build/site"
+
+echo "=== web page: the icon ==="
+cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build/release" -j"$jobs" --target favicon
+
+echo "=== web page: the program ==="
+emcmake cmake -S "$root" -B "$build/cmake" -DCMAKE_BUILD_TYPE=Release -DZENTRIK_WERROR=ON >/dev/null
+cmake --build "$build/cmake" -j"$jobs"
+
+mkdir -p "$site"
+cp "$root/src/host/web/page/index.html" "$site/"
+cp "$build/cmake/src/host/web/Zentrik.js" "$build/cmake/src/host/web/Zentrik.wasm" "$site/"
+"$root/build/release/tools/favicon/favicon" "$site/favicon.png"
+echo "The page is in $site (scripts/serve-web.sh serves it)"

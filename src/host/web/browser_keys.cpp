@@ -1,0 +1,82 @@
+#include "host/web/browser_keys.h"
+
+#include <array>
+#include <functional>
+#include <string_view>
+
+namespace zentrik {
+namespace {
+
+struct NamedKey {
+  std::string_view name;
+  int pcScanCode;
+};
+
+// Keys without a character: byte 0 and the PC keyboard's scan code. The keypad's
+// digit keys with Num Lock off are named as the cursor keys they then are.
+constexpr std::array<NamedKey, 20> extendedKeys = {{
+    {"ArrowUp", 72}, {"ArrowDown", 80}, {"ArrowLeft", 75}, {"ArrowRight", 77},
+    {"Home", 71},    {"End", 79},       {"PageUp", 73},    {"PageDown", 81},
+    {"Insert", 82},  {"Delete", 83},    {"F1", 59},        {"F2", 60},
+    {"F3", 61},      {"F4", 62},        {"F5", 63},        {"F6", 64},
+    {"F7", 65},      {"F8", 66},        {"F9", 67},        {"F10", 68},
+}};
+
+// Keys whose character is a control byte.
+constexpr std::array<NamedKey, 4> controlKeys = {{
+    {"Enter", 13}, {"Escape", 27}, {"Backspace", 8}, {"Tab", 9},
+}};
+
+// The browser's reload stays with the browser; the game, which has no use for F5,
+// gets its scan code all the same.
+bool BrowserKeepsKey(const std::string& key) { return key == "F5"; }
+
+int PhysicalKeyNumber(const std::string& code) {
+  return static_cast<int>(std::hash<std::string>{}(code) & 0x7FFFFFFF);
+}
+
+}  // namespace
+
+std::string KeyFromDomKey(const std::string& key) {
+  for (const NamedKey& entry : controlKeys) {
+    if (entry.name == key) return std::string(1, static_cast<char>(entry.pcScanCode));
+  }
+  for (const NamedKey& entry : extendedKeys) {
+    if (entry.name == key) return std::string{'\0', static_cast<char>(entry.pcScanCode)};
+  }
+  // A character key's name is its character; every other name is a word ("Shift").
+  const std::vector<std::string> typed = KeysFromText(key.c_str());
+  if (typed.size() == 1 && (key.size() == 1 || static_cast<unsigned char>(key[0]) >= 0xC0)) {
+    return typed.front();
+  }
+  return "";
+}
+
+BrowserKeyEffects BrowserKeyMapper::KeyDown(const BrowserKeyEvent& event, std::int64_t nowNs) {
+  const bool fullscreenKey = event.key == "F11" || (event.alt && event.key == "Enter");
+  if (fullscreenKey) {
+    repeater_.Stop();
+    if (event.repeat) return {{}, PageAction::None, true};
+    return {{}, PageAction::ToggleFullscreen, true};
+  }
+  // With Ctrl, Alt or Meta held a key is the browser's (its shortcuts), never the game's.
+  if (event.ctrl || event.alt || event.meta) {
+    if (!event.repeat) repeater_.Press(PhysicalKeyNumber(event.code), nowNs);
+    return {};
+  }
+  std::string own = KeyFromDomKey(event.key);
+  const bool keep = !own.empty() && !BrowserKeepsKey(event.key);
+  if (event.repeat) return {{}, PageAction::None, keep};  // held keys repeat on our own grid
+  // Every press ends the repeat of the key before, as on a PC keyboard.
+  const int physicalKey = PhysicalKeyNumber(event.code);
+  repeater_.Press(physicalKey, nowNs);
+  if (own.empty()) return {};
+  repeater_.AddKeys(physicalKey, {own});
+  return {{std::move(own)}, PageAction::None, keep};
+}
+
+void BrowserKeyMapper::KeyUp(const BrowserKeyEvent& event) {
+  repeater_.Release(PhysicalKeyNumber(event.code));
+}
+
+}  // namespace zentrik

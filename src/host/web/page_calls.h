@@ -1,0 +1,21 @@
+#pragma once
+// The page's JavaScript that the browser host calls (page_library.js), and the calls
+// the page makes into the program.
+#include <cstdint>
+
+extern "C" {
+// Gives the browser its turn for about `ms` milliseconds (0: one turn of its event
+// loop); with `wakeOnKey`, a key pressed meanwhile ends the wait at once.
+void zentrik_wait(double ms, int wakeOnKey);
+// A key went into the type-ahead buffer: a key wait ends once the event is handled.
+void zentrik_key_arrived();
+// Shows `width` x `height` RGBA pixels on the page's canvas.
+void zentrik_present(const std::uint8_t* rgba, int width, int height);
+void zentrik_toggle_fullscreen();
+// The browser's storage of a kept file: its bytes into `out` (at most `capacity`); the
+// file's length, or -1 when nothing is kept. Saving returns 0 when the storage refused.
+int zentrik_storage_load(const char* name, std::uint8_t* out, int capacity);
+int zentrik_storage_save(const char* name, const std::uint8_t* bytes, int length);
+// The program has ended with this status; the page says so.
+void zentrik_program_ended(int status);
+}

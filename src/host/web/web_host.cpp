@@ -1,0 +1,102 @@
+#include "host/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "host/web/page_calls.h"
+#include "platform/display.h"
+#include "platform/system.h"
+
+namespace zentrik {
+
+WebHost::WebHost() : originMs_(emscripten_get_now()), savedFiles_("Zentrik.his") {
+  frameWaitsMs_.reserve(timingEntries);
+  sleepLatenessMs_.reserve(timingEntries);
+}
+
+std::int64_t WebHost::NowNs() {
+  return static_cast<std::int64_t>((emscripten_get_now() - originMs_) * 1e6);
+}
+
+void WebHost::SleepUntilNs(std::int64_t timeNs) {
+  Serve();
+  while (NowNs() < timeNs) WaitForBrowser(std::min(timeNs, NextDueNs()), false);
+  if (sleepLatenessMs_.size() < timingEntries) {
+    sleepLatenessMs_.push_back(static_cast<double>(NowNs() - timeNs) / 1e6);
+  }
+}
+
+void WebHost::WaitNextFrame() {
+  const std::uint64_t seen = framesPresented_;
+  Serve();
+  while (framesPresented_ == seen) WaitForBrowser(NextDueNs(), false);
+  if (frameWaitsMs_.size() < timingEntries) frameWaitsMs_.push_back(static_cast<double>(NowNs()) / 1e6);
+}
+
+void WebHost::IdleForKey(bool pollingOnly) {
+  if (!pollingOnly) {
+    WaitForBrowser(NowNs(), false);  // one turn of the browser's event loop
+    return;
+  }
+  // Nothing but key reads since the last one: nothing to present, so sleep until a
+  // key comes or a held key repeats.
+  std::int64_t untilNs = NowNs() + pollingIdleLimitNs;
+  if (const auto repeatNs = keys_.NextRepeatNs()) untilNs = std::min(untilNs, *repeatNs);
+  WaitForBrowser(untilNs, true);
+}
+
+bool WebHost::KeyDown(const BrowserKeyEvent& event, std::int64_t atNs) {
+  BrowserKeyEffects effects = keys_.KeyDown(event, atNs);
+  PushKeys(effects.keys);
+  if (effects.action == PageAction::ToggleFullscreen) canvas_.ToggleFullscreen();
+  return effects.keepFromBrowser;
+}
+
+void WebHost::ProgramEnded() {
+  canvas_.Present();
+  savedFiles_.KeepChanges();
+}
+
+void WebHost::WaitForBrowser(std::int64_t timeNs, bool wakeOnKey) {
+  const std::int64_t waitNs = std::max<std::int64_t>(0, timeNs - NowNs());
+  zentrik_wait(static_cast<double>(waitNs) / 1e6, wakeOnKey ? 1 : 0);
+  Serve();
+}
+
+std::int64_t WebHost::NextDueNs() const {
+  std::int64_t dueNs = WebFrameTimeNs(nextFrame_);
+  if (const auto repeatNs = keys_.NextRepeatNs()) dueNs = std::min(dueNs, *repeatNs);
+  return dueNs;
+}
+
+void WebHost::Serve() {
+  const std::int64_t nowNs = NowNs();
+  PushKeys(keys_.TakeRepeats(nowNs));
+  if (nowNs >= WebFrameTimeNs(nextFrame_)) Tick();
+}
+
+// Presents the visible picture when it changed, then lets the waiting palette settings
+// go on: what the game set before the tick is on the canvas when it resumes.
+void WebHost::Tick() {
+  const std::uint64_t changes = DisplayChangeCount();
+  if (changes != presentedChanges_ || !presentedOnce_) {
+    canvas_.Present();
+    presentedChanges_ = changes;
+    presentedOnce_ = true;
+  }
+  ++framesPresented_;
+  // A tick missed while the browser was busy is skipped, not made up in a burst.
+  ++nextFrame_;
+  const std::int64_t nowNs = NowNs();
+  if (WebFrameTimeNs(nextFrame_) <= nowNs) nextFrame_ = nowNs * framesPerSecond / 1'000'000'000 + 1;
+  savedFiles_.KeepChanges();
+}
+
+void WebHost::PushKeys(const std::vector<std::string>& keys) {
+  if (keys.empty()) return;
+  for (const std::string& key : keys) PushKey(key);  // a full buffer drops the key
+  zentrik_key_arrived();
+}
+
+}  // namespace zentrik

@@ -1,0 +1,81 @@
+#pragma once
+// The browser host: one thread, which the game shares with the browser. Every wait of
+// the game (a tone, a palette frame, an empty key read) gives the browser its turn until
+// the wait is over, and meanwhile the host keeps its own work going: the 70 Hz
+// presentation tick, the repeat of held keys and the keeping of the hall of fame.
+// Time is the page's monotonic clock (performance.now()).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/web/browser_keys.h"
+#include "host/web/canvas.h"
+#include "host/web/saved_files.h"
+#include "platform/host.h"
+
+namespace zentrik {
+
+class WebHost final : public Host {
+ public:
+  // Presented frames come at 70 a second, the refresh of the game's display modes.
+  static constexpr int framesPerSecond = 70;
+  // The longest sleep of a loop that only polls for a key: a key ends it at once.
+  static constexpr std::int64_t pollingIdleLimitNs = 250'000'000;
+  // How many frame waits and tone waits are kept for measuring the page's timing.
+  static constexpr std::size_t timingEntries = 4096;
+
+  WebHost();
+
+  std::int64_t NowNs() override;
+  // The game-clock time of a time stamp of the page's clock (ms since the page opened).
+  std::int64_t PageTimeNs(double pageMs) const {
+    return static_cast<std::int64_t>((pageMs - originMs_) * 1e6);
+  }
+  void SleepUntilNs(std::int64_t timeNs) override;
+  void WaitNextFrame() override;
+  void IdleForKey(bool pollingOnly) override;
+  bool QuitRequested() override { return false; }
+
+  // --- Called from the page's event handlers, between the game's steps ---
+  // Returns true when the browser must not act on the key as well.
+  bool KeyDown(const BrowserKeyEvent& event, std::int64_t atNs);
+  void KeyUp(const BrowserKeyEvent& event) { keys_.KeyUp(event); }
+  void KeyboardLost() { keys_.ReleaseAll(); }
+
+  // Puts the hall of fame kept in the browser into the current directory.
+  void RestoreSavedFiles() { savedFiles_.Restore(); }
+  // Presents the last picture and keeps the hall of fame once the program has ended.
+  void ProgramEnded();
+
+  // The game-clock times at which the frame waits returned (the first timingEntries).
+  const std::vector<double>& FrameWaitTimesMs() const { return frameWaitsMs_; }
+  // How late the tone waits returned after their time, in ms (the first timingEntries).
+  const std::vector<double>& SleepLatenessMs() const { return sleepLatenessMs_; }
+
+ private:
+  // Gives the browser its turn until timeNs (or a key, when wakeOnKey), then serves.
+  void WaitForBrowser(std::int64_t timeNs, bool wakeOnKey);
+  // The host's own work that falls due: repeats, the presentation tick, saved files.
+  void Serve();
+  void Tick();
+  std::int64_t NextDueNs() const;
+  void PushKeys(const std::vector<std::string>& keys);
+
+  double originMs_ = 0;
+  BrowserKeyMapper keys_;
+  Canvas canvas_;
+  SavedFiles savedFiles_;
+  std::int64_t nextFrame_ = 1;
+  std::uint64_t framesPresented_ = 0;
+  std::uint64_t presentedChanges_ = 0;
+  bool presentedOnce_ = false;
+  std::vector<double> frameWaitsMs_;
+  std::vector<double> sleepLatenessMs_;
+};
+
+// Frame k of the presentation tick falls at game time ceil(k * 1 s / 70).
+constexpr std::int64_t WebFrameTimeNs(std::int64_t frame) {
+  return (frame * 1'000'000'000 + WebHost::framesPerSecond - 1) / WebHost::framesPerSecond;
+}
+
+}  // namespace zentrik

@@ -1,0 +1,111 @@
+// Zentrik in a web browser: the game on the browser host, the keyboard from the page's
+// key events, the speaker on Web Audio, the level file packed into the page and the
+// hall of fame kept in the browser's storage.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <unistd.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "flow/entry.h"
+#include "host/web/page_calls.h"
+#include "host/web/speaker.h"
+#include "host/web/web_host.h"
+#include "platform/files.h"
+#include "platform/machine.h"
+#include "platform/system.h"
+#include "platform/tone.h"
+
+namespace zentrik {
+namespace {
+
+// The level file is packed into the page here; the hall of fame lives in the folder
+// the game runs in.
+constexpr const char* levelFolder = "/data";
+constexpr const char* gameFolder = "/game";
+
+// Lives as long as the page: the page's events reach it after the program has ended too.
+WebHost host;
+
+BrowserKeyEvent ToBrowserEvent(const EmscriptenKeyboardEvent& event) {
+  return {event.key, event.code, event.ctrlKey != 0, event.altKey != 0, event.metaKey != 0,
+          event.repeat != 0};
+}
+
+// Times before the host's start count as its start.
+std::int64_t EventTimeNs(const EmscriptenKeyboardEvent& event) {
+  const std::int64_t nowNs = host.NowNs();
+  if (event.timestamp <= 0) return nowNs;  // a browser that gives no time stamp
+  return std::clamp<std::int64_t>(host.PageTimeNs(event.timestamp), 0, nowNs);
+}
+
+EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
+  return host.KeyDown(ToBrowserEvent(*event), EventTimeNs(*event)) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* event, void*) {
+  host.KeyUp(ToBrowserEvent(*event));
+  return EM_FALSE;
+}
+
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
+  host.KeyboardLost();
+  return EM_FALSE;
+}
+
+void ListenToThePage() {
+  const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+  emscripten_set_keydown_callback(window, nullptr, EM_TRUE, OnKeyDown);
+  emscripten_set_keyup_callback(window, nullptr, EM_TRUE, OnKeyUp);
+  emscripten_set_blur_callback(window, nullptr, EM_TRUE, OnBlur);
+}
+
+}  // namespace
+}  // namespace zentrik
+
+extern "C" {
+
+// The page's timing, for measuring it: the game-clock times (ms) of the frame waits,
+// and how late the tone waits returned (ms); `count` receives how many there are.
+EMSCRIPTEN_KEEPALIVE const double* zentrik_frame_wait_times(int* count) {
+  *count = static_cast<int>(zentrik::host.FrameWaitTimesMs().size());
+  return zentrik::host.FrameWaitTimesMs().data();
+}
+
+EMSCRIPTEN_KEEPALIVE const double* zentrik_sleep_lateness(int* count) {
+  *count = static_cast<int>(zentrik::host.SleepLatenessMs().size());
+  return zentrik::host.SleepLatenessMs().data();
+}
+
+// The tone timeline kept so far, three numbers a tone: start (ms), steps, frequency.
+EMSCRIPTEN_KEEPALIVE const double* zentrik_tone_timeline(int* count) {
+  static std::vector<double> timeline;
+  timeline.clear();
+  for (const zentrik::ToneRecord& tone : zentrik::ToneLog()) {
+    timeline.insert(timeline.end(), {static_cast<double>(tone.startNs) / 1e6,
+                                     static_cast<double>(tone.steps),
+                                     static_cast<double>(tone.frequency)});
+  }
+  *count = static_cast<int>(timeline.size() / 3);
+  return timeline.data();
+}
+
+}
+
+int main() {
+  using namespace zentrik;
+  mkdir(gameFolder, 0755);
+  if (chdir(gameFolder) != 0) return 1;
+  InstallMachine(host);
+  SetProgramDirectory(levelFolder);
+  host.RestoreSavedFiles();
+  AttachSpeaker(host);
+  ListenToThePage();
+  const int status = RunProgram();
+  host.ProgramEnded();
+  zentrik_program_ended(status);
+  return status;
+}
