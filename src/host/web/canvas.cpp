@@ -19,7 +19,7 @@ void Canvas::Present() {
     rgba_[4 * i + 2] = static_cast<std::uint8_t>(rgb);
     rgba_[4 * i + 3] = 255;
   }
-  zentrik_present(rgba_.data(), frame_->width, frame_->height);
+  zentrik_present(rgba_.data(), frame_->width, frame_->height, CurrentMode());
 }
 
 void Canvas::ToggleFullscreen() { zentrik_toggle_fullscreen(); }

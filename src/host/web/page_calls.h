@@ -9,8 +9,9 @@ extern "C" {
 void zentrik_wait(double ms, int wakeOnKey);
 // A key went into the type-ahead buffer: a key wait ends once the event is handled.
 void zentrik_key_arrived();
-// Shows `width` x `height` RGBA pixels on the page's canvas.
-void zentrik_present(const std::uint8_t* rgba, int width, int height);
+// Shows `width` x `height` RGBA pixels on the page's canvas; `mode` is the screen mode
+// they were seen in (a ScreenMode).
+void zentrik_present(const std::uint8_t* rgba, int width, int height, int mode);
 void zentrik_toggle_fullscreen();
 // The browser's storage of a kept file: its bytes into `out` (at most `capacity`); the
 // file's length, or -1 when nothing is kept. Saving returns 0 when the storage refused.

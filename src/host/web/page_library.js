@@ -71,7 +71,7 @@ mergeInto(LibraryManager.library, {
   },
 
   zentrik_present__deps: ['$ZentrikPage'],
-  zentrik_present: function (rgba, width, height) {
+  zentrik_present: function (rgba, width, height, mode) {
     var canvas = ZentrikPage.canvas();
     if (!canvas) return;
     if (canvas.width !== width || canvas.height !== height) {
@@ -81,7 +81,7 @@ mergeInto(LibraryManager.library, {
     var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4)),
                                width, height);
     canvas.getContext('2d').putImageData(pixels, 0, 0);
-    if (Module['onFrame']) Module['onFrame'](width, height);
+    if (Module['onFrame']) Module['onFrame'](width, height, mode);
   },
 
   zentrik_toggle_fullscreen__deps: ['$ZentrikPage'],

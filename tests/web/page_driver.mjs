@@ -1,0 +1,129 @@
+// Drives the web page in headless Chromium (the system's, through playwright-core) on a
+// plain static server, and makes the pictures it must show with the headless host's
+// whole-program replay, so that the canvas can be compared with them pixel for pixel.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { startServer } from './static_server.mjs';
+
+export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+export const site = join(root, 'build/web/site');
+const replayTool = join(root, 'build/release/zentrik_replay');
+
+// A new browser with an empty profile of its own, and the page's server.
+export async function openBrowser() {
+  const { server, port } = await startServer(site);
+  const profile = mkdtempSync(join(tmpdir(), 'zentrik-browser-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.ZENTRIK_CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    viewport: { width: 1280, height: 720 },
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+  const page = context.pages()[0] ?? (await context.newPage());
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  return {
+    page, context, profile, errors, url: `http://127.0.0.1:${port}/`,
+    async close() {
+      await context.close();
+      server.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Runs the program on the headless host from a key script in a folder of its own
+// (holding `hallOfFame` as Zentrik.his, when given); returns the PNGs it snapped, by name.
+export function replay(script, hallOfFame = null) {
+  const folder = mkdtempSync(join(tmpdir(), 'zentrik-replay-'));
+  try {
+    if (hallOfFame !== null) writeFileSync(join(folder, 'Zentrik.his'), hallOfFame);
+    writeFileSync(join(folder, 'script.txt'), script);
+    execFileSync(replayTool, ['script.txt'], { cwd: folder, stdio: 'pipe' });
+    const pictures = {};
+    for (const [, name] of script.matchAll(/ snap (\S+)/g)) {
+      pictures[name] = readFileSync(join(folder, name)).toString('base64');
+    }
+    return pictures;
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// Makes a PNG known to the page by name, decoded to its pixels.
+export async function learnPicture(page, name, pngBase64) {
+  await page.evaluate(async ([key, data]) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    window.zentrikPictures = window.zentrikPictures ?? {};
+    window.zentrikPictures[key] = context.getImageData(0, 0, image.width, image.height);
+  }, [name, pngBase64]);
+}
+
+// Waits until the canvas shows the named picture, pixel for pixel (or only within
+// `box` = [x, y, width, height]); with `differs`, until it no longer does.
+export async function waitForPicture(page, name, { box = null, differs = false, timeout = 90000 } = {}) {
+  try {
+    await waitForCanvas(page, name, box, differs, timeout);
+  } catch (error) {
+    // What the page showed instead, for the one who reads the failure.
+    const shown = join(root, 'build/web', `shown-instead-of-${name}`);
+    await page.locator('#screen').screenshot({ path: shown }).catch(() => {});
+    throw new Error(`${error.message}: the canvas did not ${differs ? 'leave' : 'show'} ${name}; it showed ${shown}`);
+  }
+}
+
+async function waitForCanvas(page, name, box, differs, timeout) {
+  await page.waitForFunction(([key, area, wantDifferent]) => {
+    const expected = window.zentrikPictures[key];
+    const screen = document.getElementById('screen');
+    if (screen.width !== expected.width || screen.height !== expected.height) return wantDifferent;
+    const shown = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+    const [x0, y0, w, h] = area ?? [0, 0, expected.width, expected.height];
+    for (let y = y0; y < y0 + h; ++y) {
+      for (let x = x0; x < x0 + w; ++x) {
+        const i = 4 * (y * expected.width + x);
+        if (shown[i] !== expected.data[i] || shown[i + 1] !== expected.data[i + 1] ||
+            shown[i + 2] !== expected.data[i + 2]) return wantDifferent;
+      }
+    }
+    return !wantDifferent;
+  }, [name, box, differs], { polling: 50, timeout });
+}
+
+// Types characters the way a Russian keyboard layout does: a key-down with the key's
+// character and its physical key, then the key-up.
+const russianLayout = { ж: 'Semicolon', е: 'KeyT', н: 'KeyY', я: 'KeyZ', и: 'KeyB', в: 'KeyD',
+                        а: 'KeyF', к: 'KeyR', с: 'KeyC', т: 'KeyN', о: 'KeyJ', л: 'KeyK' };
+export async function typeRussian(page, text) {
+  const cdp = await page.context().newCDPSession(page);
+  for (const character of text) {
+    const lower = character.toLowerCase();
+    const code = russianLayout[lower];
+    if (!code) throw new Error(`no key for ${character}`);
+    const shift = character !== lower;
+    const modifiers = shift ? 8 : 0;
+    if (shift) await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Shift', code: 'ShiftLeft', modifiers });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: character, code, text: character, modifiers });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: character, code, modifiers });
+    if (shift) await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Shift', code: 'ShiftLeft' });
+  }
+  await cdp.detach();
+}
+
+// The kept hall of fame of the page, as its bytes (null when nothing is kept).
+export async function keptHallOfFame(page) {
+  const text = await page.evaluate(() => window.localStorage.getItem('Zentrik/Zentrik.his'));
+  return text === null ? null : Buffer.from([...text].map((c) => c.charCodeAt(0) & 255));
+}
