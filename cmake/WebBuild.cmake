@@ -1,12 +1,19 @@
 # Settings of the browser build (emcmake cmake): one thread, C++ exceptions caught by
-# the program entry, and a std::source_location where the C++ library lacks one.
-include(CheckIncludeFileCXX)
+# the program entry, and the parts of the C++20 library that the browser's C++ library
+# lacks (std::source_location, floating-point std::to_chars), from src/host/web/compat.
+include(CheckCXXSourceCompiles)
 set(CMAKE_REQUIRED_FLAGS -std=c++20)
-check_include_file_cxx(source_location ZENTRIK_HAVE_SOURCE_LOCATION)
+check_cxx_source_compiles([[
+#include <charconv>
+int main() {
+  char text[32];
+  return static_cast<int>(std::to_chars(text, text + 32, 0.5, std::chars_format::fixed).ptr - text);
+}]] ZENTRIK_HAVE_FLOATING_TO_CHARS)
 unset(CMAKE_REQUIRED_FLAGS)
-if(NOT ZENTRIK_HAVE_SOURCE_LOCATION)
-  include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/src/host/web/compat)
+if(NOT ZENTRIK_HAVE_FLOATING_TO_CHARS)
+  add_compile_definitions(ZENTRIK_NO_FLOATING_TO_CHARS)
 endif()
+include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/src/host/web/compat)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # The machine's locks guard nothing in a single-threaded page.

@@ -38,11 +38,13 @@ export async function openBrowser() {
 }
 
 // Runs the program on the headless host from a key script in a folder of its own
-// (holding `hallOfFame` as Zentrik.his, when given); returns the PNGs it snapped, by name.
-export function replay(script, hallOfFame = null) {
+// (holding `hallOfFame` as Zentrik.his, and any `files` by name, when given); returns the
+// PNGs it snapped, by name.
+export function replay(script, hallOfFame = null, files = {}) {
   const folder = mkdtempSync(join(tmpdir(), 'zentrik-replay-'));
   try {
     if (hallOfFame !== null) writeFileSync(join(folder, 'Zentrik.his'), hallOfFame);
+    for (const [name, content] of Object.entries(files)) writeFileSync(join(folder, name), content);
     writeFileSync(join(folder, 'script.txt'), script);
     execFileSync(replayTool, ['script.txt'], { cwd: folder, stdio: 'pipe' });
     const pictures = {};
