@@ -4,7 +4,8 @@
 // the pictures are the headless host's of the same moments, compared pixel for pixel.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { keptHallOfFame, learnPicture, openBrowser, replay, typeRussian, waitForPicture } from './page_driver.mjs';
+import { join } from 'node:path';
+import { keptHallOfFame, learnPicture, openBrowser, replay, root, typeRussian, waitForPicture } from './page_driver.mjs';
 
 const playerName = 'Женя';
 // The same keys on the headless host, at moments when each picture has settled.
@@ -62,6 +63,11 @@ async function learnHallPictures(hallOfFame) {
 let browser;
 let page;
 
+// Keeps what the page shows, in build/web/screenshots, for a look by eye.
+async function keepScreenshot(name) {
+  await page.screenshot({ path: join(root, 'build/web/screenshots', name) });
+}
+
 before(async () => {
   browser = await openBrowser();
   page = browser.page;
@@ -78,6 +84,7 @@ test('the page plays a game and keeps its hall of fame over a reload', async (t)
 
   await t.test('the intro reaches the main menu, as on the headless host', async () => {
     await waitForPicture(page, 'menu.png');
+    await keepScreenshot('menu.png');
   });
 
   await t.test('the menu takes Enter and the name takes Russian letters', async () => {
@@ -94,6 +101,7 @@ test('the page plays a game and keeps its hall of fame over a reload', async (t)
     await page.keyboard.press('Space');
     await waitForPicture(page, 'launch.png', { box: field, differs: true });
     await waitForPicture(page, 'launch.png', { box: score, differs: true });
+    await keepScreenshot('play.png');
   });
 
   let hallOfFame;
@@ -119,6 +127,7 @@ test('the page plays a game and keeps its hall of fame over a reload', async (t)
     await learnHallPictures(hallOfFame);
     await waitForPicture(page, 'menu.png');
     await openHallOfFameFromTheMenu();
+    await keepScreenshot('hall-of-fame-after-reload.png');
     assert.deepEqual(browser.errors, []);
   });
 });
