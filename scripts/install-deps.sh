@@ -13,7 +13,8 @@ test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   ninja-build python3
-  desktop-file-utils appstream mandoc xvfb xdotool debhelper lintian
+  desktop-file-utils appstream mandoc xvfb xdotool
+  debhelper dpkg-dev lintian
 )
 packages=("${play_packages[@]}")
 case "${1:-}" in
