@@ -5,7 +5,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { join } from 'node:path';
-import { keptHallOfFame, learnPicture, openBrowser, replay, root, typeRussian, waitForPicture } from './page_driver.mjs';
+import { keptHallOfFame, learnPicture, openBrowser, replay, root, typeRussian, waitForFrameWaits,
+         waitForPicture } from './page_driver.mjs';
 
 const playerName = 'Женя';
 // The same keys on the headless host, at moments when each picture has settled.
@@ -98,8 +99,14 @@ test('the page plays a game and keeps its hall of fame over a reload', async (t)
   await t.test('the game starts, the ball is launched and moves, and scores', async () => {
     await page.keyboard.press('Enter');
     await waitForPicture(page, 'launch.png');
+    await waitForFrameWaits(page, 2);  // the launch phase has begun: keys now count
+    const framesAtSpace = await page.evaluate(() => Module._zentrik_frame_waits());
     await page.keyboard.press('Space');
     await waitForPicture(page, 'launch.png', { box: field, differs: true });
+    // Launched by Space at the next move (eight palette pauses a move), not after the
+    // hundred moves that launch the ball anyway.
+    const framesAtFlight = await page.evaluate(() => Module._zentrik_frame_waits());
+    assert.ok(framesAtFlight - framesAtSpace <= 16, `${framesAtFlight - framesAtSpace} pauses`);
     await waitForPicture(page, 'launch.png', { box: score, differs: true });
     await keepScreenshot('play.png');
   });

@@ -104,6 +104,15 @@ async function waitForCanvas(page, name, box, differs, timeout) {
   }, [name, box, differs], { polling: 50, timeout });
 }
 
+// Waits until the game has made `count` more palette settings (frame waits) than when
+// called: the launch phase, say, which paces its moves by them, unlike the pause
+// before it, whose picture is the same.
+export async function waitForFrameWaits(page, count) {
+  const from = await page.evaluate(() => Module._zentrik_frame_waits());
+  await page.waitForFunction((until) => Module._zentrik_frame_waits() >= until, from + count,
+                             { polling: 20, timeout: 60000 });
+}
+
 // Types characters the way a Russian keyboard layout does: a key-down with the key's
 // character and its physical key, then the key-up.
 const russianLayout = { ж: 'Semicolon', е: 'KeyT', н: 'KeyY', я: 'KeyZ', и: 'KeyB', в: 'KeyD',

@@ -4,10 +4,10 @@
 // and whether the sound it plays through Web Audio holds the level-done siren.
 //   node tools/webmeasure/measure_page.mjs      (after scripts/build-web.sh and
 //                                               npm ci in tests/web)
-import { readdirSync, readFileSync } from 'node:fs';
+import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { learnPicture, openBrowser, replay, site, waitForPicture } from '../../tests/web/page_driver.mjs';
+import { learnPicture, openBrowser, replay, root, site, waitForFrameWaits, waitForPicture } from '../../tests/web/page_driver.mjs';
 
 const intervalMs = 1000 / 70;
 
@@ -84,6 +84,7 @@ async function measureIntroMenuAndPlay() {
   await waitForPicture(page, 'name.png');
   await page.keyboard.press('Enter');
   await waitForPicture(page, 'launch.png');
+  await waitForFrameWaits(page, 2);
   await page.keyboard.press('Space');
   await page.waitForTimeout(8000);  // the measuring window: the ball in flight
   const timeline = await pageNumbers(page, 'zentrik_tone_timeline');
@@ -129,6 +130,7 @@ async function recordTheSiren() {
   await waitForPicture(page, 'name.png');
   await page.keyboard.press('Enter');
   await waitForPicture(page, 'launch.png');
+  await waitForFrameWaits(page, 2);
   await page.keyboard.press('Space');
   await waitForPicture(page, 'level-2.png', { box: [0, 0, 320, 24] });
   await waitForPicture(page, 'level-2.png');
@@ -161,7 +163,22 @@ function sirenSeconds({ samples, rate }) {
            recorded: samples.length / rate };
 }
 
+// The recording as a 16-bit mono WAV file, for listening.
+function writeWav(path, { samples, rate }) {
+  const data = Buffer.alloc(2 * samples.length);
+  samples.forEach((v, i) => data.writeInt16LE(Math.max(-32767, Math.min(32767, Math.round(v * 32767))), 2 * i));
+  const header = Buffer.alloc(44);
+  header.write('RIFF', 0); header.writeUInt32LE(36 + data.length, 4); header.write('WAVEfmt ', 8);
+  header.writeUInt32LE(16, 16); header.writeUInt16LE(1, 20); header.writeUInt16LE(1, 22);
+  header.writeUInt32LE(rate, 24); header.writeUInt32LE(2 * rate, 28); header.writeUInt16LE(2, 32);
+  header.writeUInt16LE(16, 34); header.write('data', 36); header.writeUInt32LE(data.length, 40);
+  writeFileSync(path, Buffer.concat([header, data]));
+}
+
 console.log(`page size gzipped: ${gzippedPageBytes()} bytes (${readdirSync(site).join(', ')})`);
 await measureIntroMenuAndPlay();
-const siren = sirenSeconds(await recordTheSiren());
-console.log(`sound recorded from the page's audio node: ${format(siren.recorded, 2)} s; the siren in it: ${format(siren.seconds, 2)} s at ${format(siren.crossingsPerSecond, 0)} zero crossings a second (the siren: 0.94 s, about 20 000 a second)`);
+const recording = await recordTheSiren();
+const wavPath = join(root, 'build/web/page-sound.wav');
+writeWav(wavPath, recording);
+const siren = sirenSeconds(recording);
+console.log(`sound recorded from the page's audio node: ${format(siren.recorded, 2)} s; the siren in it: ${format(siren.seconds, 2)} s at ${format(siren.crossingsPerSecond, 0)} zero crossings a second (the siren: 0.94 s, about 20 000 a second); written to ${wavPath}`);

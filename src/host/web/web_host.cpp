@@ -31,6 +31,7 @@ void WebHost::WaitNextFrame() {
   const std::uint64_t seen = framesPresented_;
   Serve();
   while (framesPresented_ == seen) WaitForBrowser(NextDueNs(), false);
+  ++frameWaits_;
   if (frameWaitsMs_.size() < timingEntries) frameWaitsMs_.push_back(static_cast<double>(NowNs()) / 1e6);
 }
 

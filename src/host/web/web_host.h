@@ -47,6 +47,8 @@ class WebHost final : public Host {
   // Presents the last picture and keeps the hall of fame once the program has ended.
   void ProgramEnded();
 
+  // How many frame waits (palette settings) the game has made.
+  std::uint64_t FrameWaits() const { return frameWaits_; }
   // The game-clock times at which the frame waits returned (the first timingEntries).
   const std::vector<double>& FrameWaitTimesMs() const { return frameWaitsMs_; }
   // How late the tone waits returned after their time, in ms (the first timingEntries).
@@ -68,6 +70,7 @@ class WebHost final : public Host {
   std::int64_t nextFrame_ = 1;
   std::uint64_t framesPresented_ = 0;
   std::uint64_t presentedChanges_ = 0;
+  std::uint64_t frameWaits_ = 0;
   bool presentedOnce_ = false;
   std::vector<double> frameWaitsMs_;
   std::vector<double> sleepLatenessMs_;

@@ -68,8 +68,13 @@ void ListenToThePage() {
 
 extern "C" {
 
-// The page's timing, for measuring it: the game-clock times (ms) of the frame waits,
-// and how late the tone waits returned (ms); `count` receives how many there are.
+// The page's timing, for tests and measuring: how many frame waits the game has made,
+// the game-clock times (ms) of the first ones, and how late the tone waits returned
+// (ms); `count` receives how many there are.
+EMSCRIPTEN_KEEPALIVE double zentrik_frame_waits() {
+  return static_cast<double>(zentrik::host.FrameWaits());
+}
+
 EMSCRIPTEN_KEEPALIVE const double* zentrik_frame_wait_times(int* count) {
   *count = static_cast<int>(zentrik::host.FrameWaitTimesMs().size());
   return zentrik::host.FrameWaitTimesMs().data();
@@ -80,7 +85,8 @@ EMSCRIPTEN_KEEPALIVE const double* zentrik_sleep_lateness(int* count) {
   return zentrik::host.SleepLatenessMs().data();
 }
 
-// The tone timeline kept so far, three numbers a tone: start (ms), steps, frequency.
+// The tone timeline kept so far, three numbers a tone: start (ms), steps, frequency;
+// `count` receives how many numbers there are.
 EMSCRIPTEN_KEEPALIVE const double* zentrik_tone_timeline(int* count) {
   static std::vector<double> timeline;
   timeline.clear();
@@ -89,7 +95,7 @@ EMSCRIPTEN_KEEPALIVE const double* zentrik_tone_timeline(int* count) {
                                      static_cast<double>(tone.steps),
                                      static_cast<double>(tone.frequency)});
   }
-  *count = static_cast<int>(timeline.size() / 3);
+  *count = static_cast<int>(timeline.size());
   return timeline.data();
 }
 
