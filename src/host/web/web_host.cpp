@@ -21,6 +21,7 @@ std::int64_t WebHost::NowNs() {
 
 void WebHost::SleepUntilNs(std::int64_t timeNs) {
   Serve();
+  if (NowNs() >= timeNs) return;
   while (NowNs() < timeNs) WaitForBrowser(std::min(timeNs, NextDueNs()), false);
   if (sleepLatenessMs_.size() < timingEntries) {
     sleepLatenessMs_.push_back(static_cast<double>(NowNs() - timeNs) / 1e6);

@@ -51,7 +51,7 @@ class WebHost final : public Host {
   std::uint64_t FrameWaits() const { return frameWaits_; }
   // The game-clock times at which the frame waits returned (the first timingEntries).
   const std::vector<double>& FrameWaitTimesMs() const { return frameWaitsMs_; }
-  // How late the tone waits returned after their time, in ms (the first timingEntries).
+  // How late the tone waits that had to wait returned, in ms (the first timingEntries).
   const std::vector<double>& SleepLatenessMs() const { return sleepLatenessMs_; }
 
  private:
