@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,35 @@ TEST(Scaling, RescaledBandEqualsTheWholePictureScaledAnew) {
     EXPECT_LE(rows.first, 50 * c.box.height / c.picture.height);
     EXPECT_GE(rows.last, 62 * c.box.height / c.picture.height - 1);
     EXPECT_LT(rows.last - rows.first, 14 * c.box.height / c.picture.height) << "only the band";
+  }
+}
+
+TEST(Presentation, OnlyAPictureThatLooksDifferentIsPresented) {
+  // No window is needed to decide; an unopened presenter decides and shows nothing.
+  Presenter presenter;
+  auto frame = std::make_unique<PresentedFrame>();
+  for (int k = 0; k < 16; ++k) frame->paletteRgb[static_cast<std::size_t>(k)] = 0x111111u * static_cast<std::uint32_t>(k);
+  frame->pixels.fill(0);
+  for (int x = 0; x < 320; ++x) frame->pixels[static_cast<std::size_t>(100 * 320 + x)] = 4;
+
+  struct Step {
+    const char* what;
+    void (*change)(PresentedFrame&);
+    bool presented;
+  };
+  const Step steps[] = {
+      {"the first picture", [](PresentedFrame&) {}, true},
+      {"the same again", [](PresentedFrame&) {}, false},
+      {"an entry set to the colour it shows", [](PresentedFrame& f) { f.paletteRgb[0] = 0; }, false},
+      {"an entry no pixel shows", [](PresentedFrame& f) { f.paletteRgb[9] = 0xFF0000u; }, false},
+      {"an entry the line shows", [](PresentedFrame& f) { f.paletteRgb[4] = 0x00FF00u; }, true},
+      {"one pixel", [](PresentedFrame& f) { f.pixels[5] = 4; }, true},
+      {"a pixel to another attribute of its colour", [](PresentedFrame& f) { f.pixels[5] = 0; f.paletteRgb[9] = 0x00FF00u; f.pixels[5] = 9; }, false},
+      {"Text80's wider picture", [](PresentedFrame& f) { f.width = 640; }, true},
+  };
+  for (const Step& step : steps) {
+    step.change(*frame);
+    EXPECT_EQ(presenter.Present(*frame), step.presented) << step.what;
   }
 }
 

@@ -76,9 +76,11 @@ struct GameSide {
 };
 GameSide gameSide;
 
-// The game thread: 200 palette settings on a black screen, timed, then the program.
+// The game thread: 200 palette settings on a black screen, timed from a frame tick, then
+// the program.
 int MeasuredProgram() {
   SetScreen(Graphics16, 0, 0);
+  SetPaletteEntry(0, 0);  // from a frame tick, as the intro's settings begin
   const std::int64_t before = MonotonicNs();
   for (int n = 0; n < 200; ++n) SetPaletteEntry(0, 0);
   const std::int64_t after = MonotonicNs();
@@ -160,16 +162,23 @@ ScreenRow Compare(const std::string& screen, const Sample& a, const Sample& b) {
   return row;
 }
 
-// The ball's pixel steps are silent 0.3-tick pauses: their number over the stretch of
-// game time gives the time per pixel as the game really ran.
+// The ball's pixel steps are silent 0.3-tick pauses: the median time from one to the
+// next (with no other tone between) over the stretch is the ball's time per pixel as
+// the game really ran.
 double MsPerPixel(std::int64_t fromGameNs, std::int64_t toGameNs) {
-  int count = 0;
-  for (const ToneRecord& tone : ToneLog()) {
-    if (tone.frequency == 30000 && tone.steps == 10 && tone.startNs >= fromGameNs && tone.startNs < toGameNs) {
-      ++count;
+  const std::vector<ToneRecord> tones = ToneLog();
+  std::vector<double> spacings;
+  for (std::size_t i = 1; i < tones.size(); ++i) {
+    const ToneRecord& a = tones[i - 1];
+    const ToneRecord& b = tones[i];
+    const auto isPause = [](const ToneRecord& t) { return t.frequency == 30000 && t.steps == 10; };
+    if (isPause(a) && isPause(b) && a.startNs >= fromGameNs && b.startNs < toGameNs) {
+      spacings.push_back(static_cast<double>(b.startNs - a.startNs) * 1e-6);
     }
   }
-  return count > 0 ? static_cast<double>(toGameNs - fromGameNs) * 1e-6 / count : 0;
+  if (spacings.empty()) return 0;
+  std::nth_element(spacings.begin(), spacings.begin() + static_cast<std::ptrdiff_t>(spacings.size() / 2), spacings.end());
+  return spacings[spacings.size() / 2];
 }
 
 // --- The script ---------------------------------------------------------------------------
@@ -209,7 +218,7 @@ std::vector<ScriptStep> KeyScript() {
   script.push_back(key(81, SDL_SCANCODE_SPACE, " "));
   add(screen(82, 89, "play, moving ball"));
   script.push_back(key(90.5, SDL_SCANCODE_G, "G"));
-  add(screen(93, 98.5, "game over, first wait"));
+  add(screen(96, 99.3, "game over, first wait"));  // from 3 s after the slide's sound
   script.push_back(key(103, SDL_SCANCODE_SPACE, " "));
   add(screen(107, 115, "hall of fame"));
   script.push_back(key(116, SDL_SCANCODE_SPACE, " "));

@@ -161,37 +161,54 @@ void Presenter::Close() { window_.reset(); }
 
 Uint32 Presenter::WindowId() const { return window_ ? SDL_GetWindowID(window_.get()) : 0; }
 
-bool Presenter::Present(const PresentedFrame& frame) {
+namespace {
+
+// The first and last rows in which two pictures of `width` differ (first > last when
+// they are equal).
+template <typename Pixel>
+BoxScaler::Rows ChangedRows(const Pixel* a, const Pixel* b, int width, int height) {
+  const auto rowDiffers = [&](int y) {
+    const auto at = static_cast<std::ptrdiff_t>(y) * width;
+    return !std::equal(a + at, a + at + width, b + at);
+  };
+  BoxScaler::Rows rows{0, height - 1};
+  while (rows.first <= rows.last && !rowDiffers(rows.first)) ++rows.first;
+  while (rows.last >= rows.first && !rowDiffers(rows.last)) --rows.last;
+  return rows;
+}
+
+}  // namespace
+
+BoxScaler::Rows Presenter::TakeColours(const PresentedFrame& frame) {
   const PixelSize size{frame.width, frame.height};
-  // The same pixels under the same colours (a palette setting that changed nothing, the
-  // usual pause) are the same picture: no need to look at its colours one by one.
   const auto count = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
-  if (size == pictureSize_ && frame.paletteRgb == shownFrame_->paletteRgb &&
-      std::equal(frame.pixels.begin(), frame.pixels.begin() + static_cast<std::ptrdiff_t>(count),
-                 shownFrame_->pixels.begin())) {
-    return false;
+  if (size == pictureSize_ && frame.paletteRgb == shownFrame_->paletteRgb) {
+    // Under the same colours only the rows whose pixels changed can look different.
+    const BoxScaler::Rows rows =
+        ChangedRows(frame.pixels.data(), shownFrame_->pixels.data(), size.width, size.height);
+    const auto from = static_cast<std::size_t>(std::max(rows.first, 0)) * static_cast<std::size_t>(size.width);
+    const auto to = static_cast<std::size_t>(rows.last + 1) * static_cast<std::size_t>(size.width);
+    for (std::size_t i = from; i < to; ++i) rgb_[i] = frame.paletteRgb[frame.pixels[i]];
+    std::copy(frame.pixels.begin(), frame.pixels.begin() + static_cast<std::ptrdiff_t>(count),
+              shownFrame_->pixels.begin());
+    return rows;
   }
   *shownFrame_ = frame;
-  next_.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+  next_.resize(count);
   FrameToRgb(frame, next_.data());
-  int fromRow = 0;
-  int toRow = size.height - 1;
-  if (size == pictureSize_) {
-    const auto width = static_cast<std::size_t>(size.width);
-    const auto rowDiffers = [&](int y) {
-      const auto at = static_cast<std::size_t>(y) * width;
-      return !std::equal(next_.begin() + static_cast<std::ptrdiff_t>(at),
-                         next_.begin() + static_cast<std::ptrdiff_t>(at + width),
-                         rgb_.begin() + static_cast<std::ptrdiff_t>(at));
-    };
-    while (fromRow <= toRow && !rowDiffers(fromRow)) ++fromRow;
-    while (toRow >= fromRow && !rowDiffers(toRow)) --toRow;
-    if (fromRow > toRow) return false;
-  }
-  const bool whole = size != pictureSize_;
+  const bool sameSize = size == pictureSize_;
+  const BoxScaler::Rows rows = sameSize ? ChangedRows(next_.data(), rgb_.data(), size.width, size.height)
+                                        : BoxScaler::Rows{0, size.height - 1};
   rgb_.swap(next_);
   pictureSize_ = size;
-  Show(fromRow, toRow, whole);
+  return rows;
+}
+
+bool Presenter::Present(const PresentedFrame& frame) {
+  const bool resized = PixelSize{frame.width, frame.height} != pictureSize_;
+  const BoxScaler::Rows rows = TakeColours(frame);
+  if (rows.first > rows.last) return false;
+  Show(rows.first, rows.last, resized);
   PresentationCounts& counts = PresentationStatistics();
   counts.lastPictureNs.store(MonotonicNowNs());
   counts.pictures.fetch_add(1);

@@ -105,6 +105,9 @@ class Presenter {
   void ToggleFullscreen();
 
  private:
+  // Takes the frame's colours as the picture shown; returns the rows in which they
+  // differ from those shown before (all of them when the size changed).
+  BoxScaler::Rows TakeColours(const PresentedFrame& frame);
   // Scales source rows fromRow..toRow into the window and sends them to the display;
   // everything when the window's size changed or `whole` is set.
   void Show(int fromRow, int toRow, bool whole);
