@@ -69,6 +69,7 @@ struct GameSide {
   std::mutex mutex;
   std::condition_variable started;
   bool running = false;
+  bool ended = false;  // the program has returned: the script stops
   std::int64_t startNs = 0;  // monotonic time the program entry began
   std::int64_t startGameNs = 0;  // the game clock's time then
   double paletteSeconds = 0;
@@ -80,7 +81,8 @@ GameSide gameSide;
 // the program.
 int MeasuredProgram() {
   SetScreen(Graphics16, 0, 0);
-  SetPaletteEntry(0, 0);  // from a frame tick, as the intro's settings begin
+  // From a frame tick on the grid: the main loop's first tick comes when it starts.
+  for (int n = 0; n < 3; ++n) SetPaletteEntry(0, 0);
   const std::int64_t before = MonotonicNs();
   for (int n = 0; n < 200; ++n) SetPaletteEntry(0, 0);
   const std::int64_t after = MonotonicNs();
@@ -253,7 +255,8 @@ void RunScript(const std::vector<Watched>& watched, Results& results) {
   std::int64_t gameOffsetNs = 0;  // game clock minus monotonic clock
   {
     std::unique_lock lock(gameSide.mutex);
-    if (!gameSide.started.wait_for(lock, std::chrono::seconds(60), [] { return gameSide.running; })) return;
+    gameSide.started.wait(lock, [] { return gameSide.running || gameSide.ended; });
+    if (!gameSide.running) return;
     startNs = gameSide.startNs;
     gameOffsetNs = gameSide.startGameNs - gameSide.startNs;
   }
@@ -262,7 +265,10 @@ void RunScript(const std::vector<Watched>& watched, Results& results) {
   for (const ScriptStep& step : KeyScript()) {
     const auto at = std::chrono::steady_clock::time_point(
         std::chrono::nanoseconds(startNs + static_cast<std::int64_t>(step.atSeconds * 1e9)));
-    std::this_thread::sleep_until(at);
+    {
+      std::unique_lock lock(gameSide.mutex);
+      if (gameSide.started.wait_until(lock, at, [] { return gameSide.ended; })) return;
+    }
     const std::int64_t gameNs = MonotonicNs() + gameOffsetNs;
     switch (step.step) {
       case Step::Key: PushKey(step.scancode, step.text); break;
@@ -336,6 +342,11 @@ int main(int argc, char** argv) {
   Results results;
   std::thread script([&] { RunScript(watched, results); });
   const int status = RunSdlProgram(MeasuredProgram);
+  {
+    std::lock_guard lock(gameSide.mutex);
+    gameSide.ended = true;
+  }
+  gameSide.started.notify_all();
   script.join();
   PrintResults(results, watched);
   return status;
