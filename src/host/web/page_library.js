@@ -14,7 +14,7 @@ mergeInto(LibraryManager.library, {
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
       var context = new Context();
-      var frames = 2048;
+      var frames = 1024;
       var node = context.createScriptProcessor(frames, 0, 1);
       var samples = Module['_zentrik_sound_start'](context.sampleRate, frames) >> 2;
       node.onaudioprocess = function (event) {

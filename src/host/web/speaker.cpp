@@ -14,10 +14,10 @@ namespace {
 
 // The page's audio node asks for a buffer while the one before plays; the replay stays
 // this far behind the clock so that each buffer holds only tones already placed.
-constexpr std::int64_t latencyNs = 80'000'000;
+constexpr std::int64_t latencyNs = 50'000'000;
 // The node's requests come at the browser's pace; the replay is put back on the clock
 // only when it is this far off (and only in silence).
-constexpr std::int64_t driftToleranceNs = 30'000'000;
+constexpr std::int64_t driftToleranceNs = 25'000'000;
 // The replay needs only the tones around its position.
 constexpr std::size_t toneLogTones = 1024;
 
