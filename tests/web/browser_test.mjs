@@ -119,11 +119,12 @@ test('the page plays a game and keeps its hall of fame over a reload', async (t)
     await page.keyboard.press('Space');
     await waitForPicture(page, 'game-over.png', { box: playArea, differs: true });
     await page.keyboard.press('Space');
-    await page.waitForFunction(() => window.localStorage.getItem('Zentrik/Zentrik.his') !== null);
+    // The kept table holds the name once the game has written it ("Женя" in code page 866).
+    const keptName = '"' + String.fromCharCode(0x86, 0xA5, 0xAD, 0xEF) + '"';
+    await page.waitForFunction((name) => (window.localStorage.getItem('Zentrik/Zentrik.his') ?? '').includes(name),
+                               keptName, { timeout: 60000 });
     hallOfFame = await keptHallOfFame(page);
-    const nameBytes = Buffer.from([0x86, 0xA5, 0xAD, 0xEF]);  // Женя in code page 866
-    assert.ok(hallOfFame.includes(Buffer.concat([Buffer.from('"'), nameBytes, Buffer.from('"')])),
-              `the kept hall of fame holds the name: ${hallOfFame.toString('latin1')}`);
+    assert.equal(hallOfFame.toString('latin1').split('\r\n').length, 21, 'twenty lines and the last line end');
     await learnHallPictures(hallOfFame);
     await waitForPicture(page, 'hall.png');
   });
