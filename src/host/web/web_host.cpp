@@ -67,7 +67,7 @@ void WebHost::WaitForBrowser(std::int64_t timeNs, bool wakeOnKey) {
 }
 
 std::int64_t WebHost::NextDueNs() const {
-  std::int64_t dueNs = WebFrameTimeNs(nextFrame_);
+  std::int64_t dueNs = FrameTimeNs(nextFrame_);
   if (const auto repeatNs = keys_.NextRepeatNs()) dueNs = std::min(dueNs, *repeatNs);
   return dueNs;
 }
@@ -75,7 +75,7 @@ std::int64_t WebHost::NextDueNs() const {
 void WebHost::Serve() {
   const std::int64_t nowNs = NowNs();
   PushKeys(keys_.TakeRepeats(nowNs));
-  if (nowNs >= WebFrameTimeNs(nextFrame_)) Tick();
+  if (nowNs >= FrameTimeNs(nextFrame_)) Tick();
 }
 
 // Presents the visible picture when it changed, then lets the waiting palette settings
@@ -91,7 +91,7 @@ void WebHost::Tick() {
   // A tick missed while the browser was busy is skipped, not made up in a burst.
   ++nextFrame_;
   const std::int64_t nowNs = NowNs();
-  if (WebFrameTimeNs(nextFrame_) <= nowNs) nextFrame_ = nowNs * framesPerSecond / 1'000'000'000 + 1;
+  if (FrameTimeNs(nextFrame_) <= nowNs) nextFrame_ = FrameAfterNs(nowNs);
   savedFiles_.KeepChanges();
 }
 

@@ -17,8 +17,6 @@ namespace zentrik {
 
 class WebHost final : public Host {
  public:
-  // Presented frames come at 70 a second, the refresh of the game's display modes.
-  static constexpr int framesPerSecond = 70;
   // The longest sleep of a loop that only polls for a key: a key ends it at once.
   static constexpr std::int64_t pollingIdleLimitNs = 250'000'000;
   // How many frame waits and tone waits are kept for measuring the page's timing.
@@ -75,10 +73,5 @@ class WebHost final : public Host {
   std::vector<double> frameWaitsMs_;
   std::vector<double> sleepLatenessMs_;
 };
-
-// Frame k of the presentation tick falls at game time ceil(k * 1 s / 70).
-constexpr std::int64_t WebFrameTimeNs(std::int64_t frame) {
-  return (frame * 1'000'000'000 + WebHost::framesPerSecond - 1) / WebHost::framesPerSecond;
-}
 
 }  // namespace zentrik
