@@ -14,7 +14,9 @@ using namespace std::chrono_literals;
 
 // Runs `wait` on a thread of its own, lets `wake` end it from this thread, and tells
 // whether it ended (a broken hand-off leaves it waiting; the thread is then detached
-// so that the failure is reported instead of hanging the test binary).
+// so that the failure is reported instead of hanging the test binary). The waiter may
+// not have reached its wait when `wake` first runs, so `wake` is given again until the
+// waiter ends or 5 s have passed: every wake here may be repeated harmlessly.
 template <typename Wait, typename Wake>
 bool EndsWhen(Wait wait, Wake wake) {
   auto done = std::make_shared<std::promise<void>>();
@@ -23,9 +25,12 @@ bool EndsWhen(Wait wait, Wake wake) {
     wait();
     done->set_value();
   });
-  std::this_thread::sleep_for(20ms);  // let the waiter get to its wait
-  wake();
-  const bool ended = finished.wait_for(5s) == std::future_status::ready;
+  const auto giveUp = std::chrono::steady_clock::now() + 5s;
+  bool ended = false;
+  while (!ended && std::chrono::steady_clock::now() < giveUp) {
+    wake();
+    ended = finished.wait_for(1ms) == std::future_status::ready;
+  }
   if (ended) {
     waiter.join();
   } else {
