@@ -1,10 +1,29 @@
-// The exit screen held in the window: the events that end the hold.
+// The exit screen held in the window: when it is held, and the events that end the hold.
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 #include "host/sdl/last_picture.h"
 
 namespace zentrik {
 namespace {
+
+TEST(LastPicture, HeldOnlyAfterTheExitScreen) {
+  struct Case {
+    const char* what;
+    int status;
+    bool windowClosed;
+    std::int64_t holdNs;
+  };
+  const Case cases[] = {
+      {"the exit screen", 0, false, lastPictureHoldNs},
+      {"the window closed", 0, true, 0},
+      {"the error report, after its key", 1, false, 0},
+      {"the error report, the window closed", 1, true, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LastPictureHoldNs(c.status, c.windowClosed), c.holdNs) << c.what;
+  EXPECT_EQ(lastPictureHoldNs, 3'000'000'000);
+}
 
 TEST(LastPicture, AKeyAButtonOrTheCloseButtonEndsTheHold) {
   struct Case {

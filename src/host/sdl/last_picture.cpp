@@ -1,11 +1,22 @@
 #include "host/sdl/last_picture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
 #include "platform/display.h"
 
 namespace zentrik {
+namespace {
+
+// How often the hold looks for events.
+constexpr std::int64_t pollIntervalMs = 10;
+
+}  // namespace
+
+std::int64_t LastPictureHoldNs(int status, bool windowClosed) {
+  return status == 0 && !windowClosed ? lastPictureHoldNs : 0;
+}
 
 bool EndsTheHold(const SDL_Event& event) {
   switch (event.type) {
@@ -17,19 +28,26 @@ bool EndsTheHold(const SDL_Event& event) {
   }
 }
 
+// The hold polls rather than waits in SDL_WaitEventTimeout: an event that arrives while
+// SDL waits makes it send the window a wake-up message over a second connection to the
+// X server, and the window, destroyed right after the key that ends the hold, can be
+// gone before the server delivers it. The X error that follows ends the program with
+// status 1 as SDL shuts down.
 void HoldLastPicture(Presenter& presenter, std::int64_t holdNs) {
   auto frame = std::make_unique<PresentedFrame>();
   SnapshotVisible(*frame);
   presenter.Present(*frame);
   const auto end = std::chrono::steady_clock::now() + std::chrono::nanoseconds(holdNs);
   for (;;) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+      if (EndsTheHold(event)) return;
+      if (event.type == SDL_WINDOWEVENT) presenter.Redraw();
+    }
     const auto leftMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                             end - std::chrono::steady_clock::now()).count();
     if (leftMs <= 0) return;
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(leftMs)) == 0) continue;
-    if (EndsTheHold(event)) return;
-    if (event.type == SDL_WINDOWEVENT) presenter.Redraw();
+    SDL_Delay(static_cast<Uint32>(std::min<std::int64_t>(leftMs, pollIntervalMs)));
   }
 }
 

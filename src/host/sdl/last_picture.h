@@ -12,6 +12,10 @@ namespace zentrik {
 
 inline constexpr std::int64_t lastPictureHoldNs = 3'000'000'000;
 
+// How long the last picture stays once the game has ended with this status: the whole
+// hold after the exit screen (status 0); nothing when the window was closed (the player
+// asked for it to go) or after the error report (it has waited for its key already).
+std::int64_t LastPictureHoldNs(int status, bool windowClosed);
 // True for an event that ends the hold.
 bool EndsTheHold(const SDL_Event& event);
 // Shows the visible picture of the installed machine and holds it for at most holdNs.

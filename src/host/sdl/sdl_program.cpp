@@ -280,7 +280,9 @@ int RunSdlProgram(int (*game)(), const ProgramOptions& options) {
 
       status = RunGameBesideMainLoop(game, host, presenter, speaker, gameEndedEvent);
       // Left from the exit screen, not closed: its lines stay in the window a moment.
-      if (status == 0 && !host.QuitRequested()) HoldLastPicture(presenter, lastPictureHoldNs);
+      if (const std::int64_t holdNs = LastPictureHoldNs(status, host.QuitRequested()); holdNs > 0) {
+        HoldLastPicture(presenter, holdNs);
+      }
       host.SetSpeaker(nullptr);
       speaker.Close();
       RemoveMachine();
