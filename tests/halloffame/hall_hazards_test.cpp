@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/work_dir.h"
 #include "halloffame/hall_file.h"
 #include "halloffame/hall_table.h"
 #include "host/headless/headless_host.h"
@@ -31,25 +32,12 @@ namespace fs = std::filesystem;
 class HallHazardsTest : public ::testing::Test {
  protected:
   HallHazardsTest() {
-    std::string pattern = (fs::temp_directory_path() / "zentrik-hall-hazards-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-    previous_ = fs::current_path();
-    fs::current_path(folder_);
     host.SetTimeLimit(10);
     SetScreen(Graphics16, 1, 0);
     SetWindow(1, 1, 320, 200);
   }
-  ~HallHazardsTest() override {
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
-  }
-  static void Put(const std::string& bytes) { std::ofstream("Zentrik.his", std::ios::binary) << bytes; }
-  static std::string Get() {
-    std::ifstream in("Zentrik.his", std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  static void Put(const std::string& bytes) { checks::PutFile("Zentrik.his", bytes); }
+  static std::string Get() { return checks::GetFile("Zentrik.his"); }
   // The table as ShowHallOfFame draws it on page 1 from the file `bytes`.
   testing::Picture Table(const std::string& bytes) {
     Put(bytes);
@@ -58,11 +46,10 @@ class HallHazardsTest : public ::testing::Test {
     ShowHallOfFame(hallNames, hallScores, fieldSprites, prizeSprites, blankSprites);
     return testing::PagePicture(1);
   }
+  checks::TempWorkDir folder_;
   HeadlessHost host;
   MachineScope machine{host};
   SpriteBank fieldSprites{}, prizeSprites{}, blankSprites{};
-  fs::path folder_;
-  fs::path previous_;
 };
 
 // The glyph of `byte` as the font draws it in `colour`, 64 attributes row by row.

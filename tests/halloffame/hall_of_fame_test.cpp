@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "fixtures/work_dir.h"
 #include "game_types.h"
 #include "halloffame/hall_file.h"
 #include "halloffame/hall_table.h"
@@ -46,26 +47,6 @@ Entries Ranked(int first, int count) {  // "P1".."Pn" with scores first, first-1
   for (int i = 0; i < count; ++i) entries.push_back({"P" + std::to_string(i + 1), first - i});
   return entries;
 }
-
-// A fresh temporary directory as the current directory, for one case.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() : previous_(fs::current_path()) {
-    std::string pattern = (fs::temp_directory_path() / "zentrik-hall-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-    fs::current_path(path_);
-  }
-  ~TemporaryDirectory() {
-    fs::current_path(previous_);
-    fs::remove_all(path_);
-  }
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
- private:
-  fs::path previous_;
-  fs::path path_;
-};
 
 std::optional<std::string> ReadHallFile() {
   std::ifstream in("Zentrik.his", std::ios::binary);
@@ -178,7 +159,7 @@ void RunAction(const HallCase& c) {
 TEST(HallOfFame, FileAndUpdate) {
   for (const HallCase& c : Cases()) {
     SCOPED_TRACE(c.label);
-    TemporaryDirectory directory;
+    checks::TempWorkDir directory;
     HeadlessHost host;
     MachineScope machine(host);
     host.SetTimeLimit(10);
@@ -219,7 +200,7 @@ TEST(HallOfFame, FileAndUpdate) {
 }
 
 TEST(HallOfFame, TableShowsPlacesNamesScoresInBandsBetweenBrickColumns) {
-  TemporaryDirectory directory;
+  checks::TempWorkDir directory;
   testing::RecordingHost host;
   MachineScope machine(host);
   host.inner.SetTimeLimit(10);

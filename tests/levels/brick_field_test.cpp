@@ -80,7 +80,7 @@ class BrickFieldTest : public ::testing::Test {
     PrepareLevel(brickField, p, playerLevels, playerNames, fieldSprites, blankSprites);
   }
 
-  checks::TempWorkDir dir;
+  checks::LevelWorkDir dir;
   WatchingHost host;
   MachineScope machine{host};
   SpriteBank fieldSprites{};

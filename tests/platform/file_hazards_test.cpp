@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/work_dir.h"
 #include "host/headless/headless_host.h"
 #include "platform/errors.h"
 #include "platform/fields.h"
@@ -44,28 +45,10 @@ void SaveTwoRecords(const std::string& name) {
 
 class FileHazardsTest : public ::testing::Test {
  protected:
-  FileHazardsTest() {
-    std::string pattern = (fs::temp_directory_path() / "zentrik-hazards-XXXXXX").string();
-    directory_ = mkdtemp(pattern.data());
-    previous_ = fs::current_path();
-    fs::current_path(directory_);
-    host.SetTimeLimit(1);
-  }
-  ~FileHazardsTest() override {
-    CloseAllFiles();
-    fs::current_path(previous_);
-    fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(directory_);
-  }
-  static void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string Get(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  FileHazardsTest() { host.SetTimeLimit(1); }
+  ~FileHazardsTest() override { CloseAllFiles(); }
+  static void Put(const std::string& name, const std::string& bytes) { checks::PutFile(name, bytes); }
+  static std::string Get(const std::string& name) { return checks::GetFile(name); }
   // The name of the error that opening `name` in `mode` ends in, or "" when it opens.
   static std::string OpenError(const std::string& name, FileMode mode) {
     try {
@@ -82,10 +65,9 @@ class FileHazardsTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
+  checks::TempWorkDir directory_;
   HeadlessHost host;
   MachineScope machine{host};
-  fs::path directory_;
-  fs::path previous_;
 };
 
 // A listening socket at `path`, closed when the test ends.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fixtures/work_dir.h"
 #include "host/headless/headless_host.h"
 #include "platform/errors.h"
 #include "platform/file_places.h"
@@ -21,20 +22,13 @@ namespace fs = std::filesystem;
 class FilePlacesTest : public ::testing::Test {
  protected:
   FilePlacesTest() {
-    std::string pattern = (fs::temp_directory_path() / "zentrik-places-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-    previous_ = fs::current_path();
     for (const char* folder : {"current", "program", "data", "player"}) {
       fs::create_directory(root_ / folder);
     }
     fs::current_path(root_ / "current");
     host_.SetTimeLimit(1);
   }
-  ~FilePlacesTest() override {
-    CloseAllFiles();
-    fs::current_path(previous_);
-    fs::remove_all(root_);
-  }
+  ~FilePlacesTest() override { CloseAllFiles(); }
   // A level file whose one field names the folder it is in.
   void PutLevelFile(const std::string& folder) {
     std::ofstream(root_ / folder / "Zentrik.dat", std::ios::binary) << '"' << folder << "\"\r\n";
@@ -56,10 +50,10 @@ class FilePlacesTest : public ::testing::Test {
     if (withPlayer) SetPlayerDirectory((root_ / "player").string());
   }
 
+  checks::TempWorkDir work_;
+  const fs::path root_ = work_.Path();
   HeadlessHost host_;
   MachineScope machine_{host_};
-  fs::path root_;
-  fs::path previous_;
 };
 
 TEST_F(FilePlacesTest, TheLevelFileComesFromTheFirstFolderThatHoldsIt) {

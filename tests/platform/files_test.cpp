@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "fixtures/work_dir.h"
 #include "host/headless/headless_host.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -20,31 +21,13 @@ namespace fs = std::filesystem;
 
 class FilesTest : public ::testing::Test {
  protected:
-  FilesTest() {
-    std::string pattern = (fs::temp_directory_path() / "zentrik-files-XXXXXX").string();
-    directory_ = mkdtemp(pattern.data());
-    previous_ = fs::current_path();
-    fs::current_path(directory_);
-    host.SetTimeLimit(1);
-  }
-  ~FilesTest() override {
-    CloseAllFiles();
-    fs::current_path(previous_);
-    fs::remove_all(directory_);
-  }
-  static void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string Get(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  FilesTest() { host.SetTimeLimit(1); }
+  ~FilesTest() override { CloseAllFiles(); }
+  static void Put(const std::string& name, const std::string& bytes) { checks::PutFile(name, bytes); }
+  static std::string Get(const std::string& name) { return checks::GetFile(name); }
+  checks::TempWorkDir directory_;
   HeadlessHost host;
   MachineScope machine{host};
-  fs::path directory_;
-  fs::path previous_;
 };
 
 // One row per file: what reading gives, field by field ('T' text, 'N' number), and
@@ -193,7 +176,7 @@ TEST_F(FilesTest, ChannelErrors) {
 TEST_F(FilesTest, LevelFileIsFoundInTheProgramDirectory) {
   fs::create_directory("program");
   Put("program/Zentrik.dat", "\"level\"\r\n");
-  SetProgramDirectory((directory_ / "program").string());
+  SetProgramDirectory((directory_.Path() / "program").string());
   OpenTextFile("Zentrik.dat", ForInput);
   EXPECT_EQ(ReadTextField(), "level");
   CloseAllFiles();
