@@ -1,23 +1,11 @@
 #!/usr/bin/env bash
 # Builds the web page into build/web/site: index.html, Zentrik.js, Zentrik.wasm (the
 # game compiled to WebAssembly with the level file packed in) and favicon.png (the
-# program's icon, drawn from the game's pictures by tools/icons). Installs Emscripten, Node.js and Chromium when missing.
+# program's icon, drawn from the game's pictures by tools/icons). Installs Emscripten,
+# Node.js and Chromium when missing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/install-deps.sh"
-packages=(emscripten chromium)
-command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$root/scripts/install-deps.sh" --web
 # Debian's Emscripten runs its JavaScript tools with the system's Node.js modules.
 export NODE_PATH=/usr/share/nodejs
 jobs="$(nproc)"

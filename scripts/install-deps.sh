@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that are missing: what building and playing the game
-# needs, and with --tests also what the tests need.
+# needs, with --tests also what the tests need, with --web what building the web page
+# needs (Emscripten, Chromium for its test, Node.js and npm when there are none).
 #
 #   scripts/install-deps.sh            the game (scripts/play.sh)
 #   scripts/install-deps.sh --tests    the game and the tests (scripts/test.sh)
+#   scripts/install-deps.sh --web      the game and the web page (scripts/build-web.sh)
 set -euo pipefail
 play_packages=(
   build-essential cmake pkg-config gzip
@@ -16,20 +18,35 @@ test_packages=(
   desktop-file-utils appstream mandoc xvfb xdotool
   debhelper dpkg-dev lintian
 )
+web_packages=(emscripten chromium)
+command -v node >/dev/null && command -v npm >/dev/null || web_packages+=(nodejs npm)
+
 packages=("${play_packages[@]}")
-case "${1:-}" in
-  "") ;;
-  --tests) packages+=("${test_packages[@]}") ;;
-  *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
-esac
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+lean_packages=()  # installed without their recommended packages
+for option in "$@"; do
+  case "$option" in
+    --tests) packages+=("${test_packages[@]}") ;;
+    --web) lean_packages+=("${web_packages[@]}") ;;
+    *) echo "usage: $0 [--tests] [--web]" >&2; exit 2 ;;
+  esac
 done
-if [ ${#missing[@]} -gt 0 ]; then
+
+# Installs those of the packages named after the apt-get options that are missing.
+updated=""
+install_missing() {
+  local options=() missing=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do options+=("$1"); shift; done
+  shift
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -gt 0 ] || return 0
   echo "Installing: ${missing[*]}"
-  sudo=""
+  local sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+  [ -n "$updated" ] || $sudo apt-get update -qq
+  updated=yes
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${options[@]}" "${missing[@]}"
+}
+install_missing -- "${packages[@]}"
+[ ${#lean_packages[@]} -eq 0 ] || install_missing --no-install-recommends -- "${lean_packages[@]}"
