@@ -1,7 +1,8 @@
 #pragma once
-// The narrow interface through which the machine reaches the world outside. Two hosts
-// implement it: the SDL host (real window, speaker, keyboard, real time) and the
-// headless host (virtual time, scripted keys, captured frames and sound).
+// The narrow interface through which the machine reaches the world outside. Three hosts
+// implement it: the SDL host (real window, speaker, keyboard, real time), the headless
+// host (virtual time, scripted keys, captured frames and sound) and the web host (a
+// browser canvas, Web Audio and the browser's keys).
 #include <cstdint>
 
 namespace zentrik {
