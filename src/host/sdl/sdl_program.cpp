@@ -91,14 +91,15 @@ class MainLoop {
   void Tick() {
     CountTick(host_.NowNs() - FrameTimeNs(nextFrame_));
     const std::uint64_t changes = DisplayChangeCount();
-    bool presented = false;
     if (changes != presentedChanges_ || !presentedOnce_) {
       SnapshotVisible(*frame_);
-      presented = presenter_.Present(*frame_);
+      presenter_.Present(*frame_);
       presentedChanges_ = changes;
       presentedOnce_ = true;
     }
-    if (redraw_ && !presented) presenter_.Redraw();
+    // A present sends only the rows that changed; an exposed or resized window needs
+    // all of them again, since the window's own surface keeps no copy of the rest.
+    if (redraw_) presenter_.Redraw();
     redraw_ = false;
     host_.FramePresented();
     PresentationCounts& counts = PresentationStatistics();

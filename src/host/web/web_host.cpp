@@ -45,6 +45,10 @@ void WebHost::IdleForKey(bool pollingOnly) {
   // key comes or a held key repeats.
   std::int64_t untilNs = NowNs() + pollingIdleLimitNs;
   if (const auto repeatNs = keys_.NextRepeatNs()) untilNs = std::min(untilNs, *repeatNs);
+  // What was drawn before the key wait is shown on its tick, not after the long sleep.
+  if (!presentedOnce_ || DisplayChangeCount() != presentedChanges_) {
+    untilNs = std::min(untilNs, FrameTimeNs(nextFrame_));
+  }
   WaitForBrowser(untilNs, true);
 }
 
