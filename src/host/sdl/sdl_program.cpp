@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -41,10 +42,10 @@ constexpr std::int64_t eventWakeMarginNs = 1'200'000;
 // The main thread: SDL events, the keyboard, and the 70 Hz presentation tick.
 class MainLoop {
  public:
-  MainLoop(SdlHost& host, Presenter& presenter, SdlAudio& speaker, Uint32 gameEndedEvent)
-      : host_(host), presenter_(presenter), speaker_(speaker), gameEndedEvent_(gameEndedEvent) {
-    gamepads_.Open();
-  }
+  MainLoop(SdlHost& host, Presenter& presenter, SdlAudio& speaker, Uint32 gameEndedEvent,
+           Gamepads& gamepads)
+      : host_(host), presenter_(presenter), speaker_(speaker), gameEndedEvent_(gameEndedEvent),
+        gamepads_(gamepads) {}
 
   void Run() {
     while (!gameEnded_) {
@@ -198,7 +199,7 @@ class MainLoop {
   SdlAudio& speaker_;
   const Uint32 gameEndedEvent_;
   KeyMapper mapper_;
-  Gamepads gamepads_;
+  Gamepads& gamepads_;
   std::unique_ptr<PresentedFrame> frame_ = std::make_unique<PresentedFrame>();
   std::int64_t nextFrame_ = 1;
   std::uint64_t presentedChanges_ = 0;
@@ -227,19 +228,24 @@ void OfferOnlyWindowingDrivers() {
 
 // The game on a thread of its own, the main loop on this one, until the game ends.
 int RunGameBesideMainLoop(int (*game)(), SdlHost& host, Presenter& presenter, SdlAudio& speaker,
-                          Uint32 gameEndedEvent) {
+                          Uint32 gameEndedEvent, Gamepads& gamepads) {
   std::atomic<int> gameStatus{1};
+  std::promise<void> prioritySet;
   std::thread gameThread([&] {
     // The game keeps time by its tone waits: it should wake on time on a busy machine.
     RaiseThreadPriority();
+    prioritySet.set_value();
     gameStatus.store(game());
     SDL_Event ended{};
     ended.type = gameEndedEvent;
-    SDL_PushEvent(&ended);
+    while (SDL_PushEvent(&ended) < 0) SDL_Delay(1);  // a full queue empties as the loop runs
   });
+  // SDL's hints are not guarded by a lock: the game thread sets and resets one while it
+  // raises its priority, so the main thread uses SDL only once that is done.
+  prioritySet.get_future().wait();
   // The presentation tick paces every palette setting.
   SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
-  MainLoop(host, presenter, speaker, gameEndedEvent).Run();
+  MainLoop(host, presenter, speaker, gameEndedEvent, gamepads).Run();
   gameThread.join();
   return gameStatus.load();
 }
@@ -279,7 +285,10 @@ int RunSdlProgram(int (*game)(), const ProgramOptions& options) {
         std::fprintf(stderr, "Zentrik: no sound device (%s); the game runs silently\n", SDL_GetError());
       }
 
-      status = RunGameBesideMainLoop(game, host, presenter, speaker, gameEndedEvent);
+      // Open until the last picture has gone, so that a pad button can end its hold too.
+      Gamepads gamepads;
+      gamepads.Open();
+      status = RunGameBesideMainLoop(game, host, presenter, speaker, gameEndedEvent, gamepads);
       // Left from the exit screen, not closed: its lines stay in the window a moment.
       if (const std::int64_t holdNs = LastPictureHoldNs(status, host.QuitRequested()); holdNs > 0) {
         HoldLastPicture(presenter, holdNs);
