@@ -67,11 +67,19 @@ int FollowLinks(const std::string& path, std::string& target) {
   return ELOOP;
 }
 
+std::string TemporaryPatternOf(const std::string& target) {
+  return target + std::string(temporaryMarker) + "XXXXXX";
+}
+
 bool IsTemporaryOf(const std::string& fileName, const std::string& targetName) {
   constexpr std::size_t suffixLength = 6;  // mkstemp's XXXXXX
-  if (fileName.size() != targetName.size() + 1 + suffixLength) return false;
-  if (!fileName.starts_with(targetName) || fileName[targetName.size()] != '.') return false;
-  for (std::size_t i = targetName.size() + 1; i < fileName.size(); ++i) {
+  const std::size_t prefixLength = targetName.size() + temporaryMarker.size();
+  if (fileName.size() != prefixLength + suffixLength) return false;
+  if (!fileName.starts_with(targetName) ||
+      std::string_view(fileName).substr(targetName.size(), temporaryMarker.size()) != temporaryMarker) {
+    return false;
+  }
+  for (std::size_t i = prefixLength; i < fileName.size(); ++i) {
     const char c = fileName[i];
     const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     if (!letterOrDigit) return false;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 namespace zentrik {
 
@@ -28,7 +29,10 @@ int FollowLinks(const std::string& path, std::string& target);
 // "dir/" of "dir/name", "" of "name".
 std::string FolderOf(const std::string& path);
 
-// Temporaries are the target's name, a dot and six letters or digits.
+// A temporary is the target's name, ".saving-" and six letters or digits (mkstemp's
+// XXXXXX): the marker keeps a player's own "Zentrik.his.backup" from counting as one.
+inline constexpr std::string_view temporaryMarker = ".saving-";
+std::string TemporaryPatternOf(const std::string& target);
 bool IsTemporaryOf(const std::string& fileName, const std::string& targetName);
 // Removes the temporaries of `target` in its folder that were last changed before
 // `runStart`: those left by a run that was killed between writing and renaming one.

@@ -119,7 +119,7 @@ void OpenForOutput(const std::string& file, std::source_location where) {
   const bool exists = ::stat(target.c_str(), &info) == 0;
   if (exists && !S_ISREG(info.st_mode)) RaiseFor(notARegularFile, "OpenTextFile", where);
   RemoveStaleTemporaries(target, runStart);
-  std::string written = target + ".XXXXXX";
+  std::string written = TemporaryPatternOf(target);
   int descriptor = ::mkostemp(written.data(), O_CLOEXEC);
   const int error = errno;
   const bool folderLocked = error == EACCES || error == EPERM || error == EROFS;

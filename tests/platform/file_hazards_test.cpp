@@ -143,26 +143,29 @@ void Age(const std::string& name, int secondsAgo) {
 }
 
 // A run killed between writing its temporary and renaming it leaves the temporary; the
-// next save in that folder removes it, and only such files of our own pattern.
+// next save in that folder removes it, and only such files of our own pattern: a
+// player's own copies beside the file, however they are named, stay.
 TEST_F(FileHazardsTest, StaleTemporariesGoWhenTheFolderIsNextWritten) {
-  for (const char* name : {"Zentrik.his.k1Ll3d", "Zentrik.his.000000", "Zentrik.his.old",
-                           "Zentrik.his.ab-cde", "Other.his.k1Ll3d", "xZentrik.his.k1Ll3d"}) {
+  for (const char* name :
+       {"Zentrik.his.saving-k1Ll3d", "Zentrik.his.saving-000000", "Zentrik.his.backup",
+        "Zentrik.his.old123", "Zentrik.his.saving-ab-cde", "Other.his.saving-k1Ll3d",
+        "xZentrik.his.saving-k1Ll3d"}) {
     Put(name, "\"Half\",1\r\n");
     Age(name, 3600);
   }
-  fs::create_directory("Zentrik.his.Folder");
-  fs::create_symlink("Zentrik.his.k1Ll3d", "Zentrik.his.Link01");
-  Age("Zentrik.his.Link01", 3600);
-  Put("Zentrik.his.fresh1", "\"Being written\",1\r\n");  // another game's, this very moment
+  fs::create_directory("Zentrik.his.saving-Folder");
+  fs::create_symlink("Zentrik.his.backup", "Zentrik.his.saving-Link01");
+  Age("Zentrik.his.saving-Link01", 3600);
+  Put("Zentrik.his.saving-fresh1", "\"Being written\",1\r\n");  // another game's, this very moment
 
   SaveTwoRecords("Zentrik.his");
 
   EXPECT_EQ(Get("Zentrik.his"), twoRecords);
   EXPECT_EQ(FolderEntries(),
-            (std::vector<std::string>{"Other.his.k1Ll3d", "Zentrik.his", "Zentrik.his.Folder",
-                                      "Zentrik.his.Link01", "Zentrik.his.ab-cde",
-                                      "Zentrik.his.fresh1", "Zentrik.his.old",
-                                      "xZentrik.his.k1Ll3d"}));
+            (std::vector<std::string>{"Other.his.saving-k1Ll3d", "Zentrik.his", "Zentrik.his.backup",
+                                      "Zentrik.his.old123", "Zentrik.his.saving-Folder",
+                                      "Zentrik.his.saving-Link01", "Zentrik.his.saving-ab-cde",
+                                      "Zentrik.his.saving-fresh1", "xZentrik.his.saving-k1Ll3d"}));
 }
 
 // A link is followed: its target is rewritten, beside the target, and the link stays.
@@ -235,8 +238,8 @@ int SaveAndTell() {
 // and the score is kept. When the file may not be written either, the old one stays.
 TEST_F(FileHazardsTest, AFolderWithoutWritesFallsBackToRewritingTheFileInPlace) {
   Put("Zentrik.his", std::string(200, 'x'));  // longer than the new table: it is cut
-  Put("Zentrik.his.k1Ll3d", "");
-  Age("Zentrik.his.k1Ll3d", 3600);
+  Put("Zentrik.his.saving-k1Ll3d", "");
+  Age("Zentrik.his.saving-k1Ll3d", 3600);
   fs::permissions("Zentrik.his", fs::perms(0666));
   fs::permissions(".", fs::perms(0555));
   if (::geteuid() != 0) {
@@ -247,7 +250,7 @@ TEST_F(FileHazardsTest, AFolderWithoutWritesFallsBackToRewritingTheFileInPlace) 
   EXPECT_EQ(Get("Zentrik.his"), twoRecords);
   EXPECT_EQ((fs::status("Zentrik.his").permissions() & fs::perms::all), fs::perms(0666));
   // The stale temporary could not be removed, and nothing new was left beside the file.
-  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"Zentrik.his", "Zentrik.his.k1Ll3d"}));
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"Zentrik.his", "Zentrik.his.saving-k1Ll3d"}));
 
   Put("Zentrik.his", "\"Old\",1\r\n");
   fs::permissions("Zentrik.his", fs::perms(::geteuid() == 0 ? 0644 : 0444));
