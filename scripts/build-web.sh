@@ -14,7 +14,7 @@ site="$build/site"
 
 echo "=== web page: the icon ==="
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build/release" -j"$jobs" --target zentrik_icon_files
+cmake --build "$root/build/release" -j"$jobs" --target zentrik_icon_files zentrik_replay  # the browser test compares with the replay's pictures
 
 echo "=== web page: the program ==="
 emcmake cmake -S "$root" -B "$build/cmake" -DCMAKE_BUILD_TYPE=Release -DZENTRIK_WERROR=ON >/dev/null

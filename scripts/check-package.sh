@@ -29,7 +29,7 @@ mkdir "$tree"
    tar --null -T - -cf -) | tar -xf - -C "$tree"
 
 start="$SECONDS"
-if ! (cd "$tree" && dpkg-buildpackage -us -uc) >"$work/build.log" 2>&1; then
+if ! (cd "$tree" && DEB_BUILD_OPTIONS="parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}" dpkg-buildpackage -us -uc) >"$work/build.log" 2>&1; then
   tail -n 60 "$work/build.log" >&2
   fail "dpkg-buildpackage failed"
 fi

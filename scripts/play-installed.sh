@@ -24,6 +24,7 @@ game=""
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true  # its log is in the folder removed next
 }
 trap cleanup EXIT
 for _ in $(seq 100); do
