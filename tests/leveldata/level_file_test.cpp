@@ -256,8 +256,8 @@ TEST(LevelCheck, CoinSeekerCatchesCoinsAndWaitsForTheDearerPrize) {
                                                "............",
                                                "............",
                                            }));
-  EXPECT_EQ(one.longBatRows, launchRowCount);
-  EXPECT_EQ(one.threeBallRows, 0);
+  EXPECT_EQ(one.held.longBatRows, launchRowCount);
+  EXPECT_EQ(one.held.threeBallRows, 0);
   const LevelReport three = checker.Check(1, RecordFromGrid({
                                                  "............",
                                                  "............",
@@ -270,7 +270,7 @@ TEST(LevelCheck, CoinSeekerCatchesCoinsAndWaitsForTheDearerPrize) {
                                                  "............",
                                                  "............",
                                              }));
-  EXPECT_GT(three.threeBallRows, launchRowCount / 2);
+  EXPECT_GT(three.held.threeBallRows, launchRowCount / 2);
   for (int row = firstLaunchRow; row <= lastLaunchRow; ++row) {
     const PrizeRun& run = three.prizeRun[row - 2];
     EXPECT_LE(run.caught, run.released) << "bat row " << row;
@@ -278,6 +278,64 @@ TEST(LevelCheck, CoinSeekerCatchesCoinsAndWaitsForTheDearerPrize) {
     EXPECT_FALSE(run.longBat && run.threeBalls) << "bat row " << row;
     EXPECT_EQ(run.threeBalls, run.caught == 3) << "bat row " << row;
     EXPECT_TRUE(run.cleared) << "bat row " << row;
+  }
+}
+
+// The stretches without a strike, at the game's pace: a lone stone brick is the whole
+// level one stretch long, and so is its hunt; a hard brick struck twice splits it.
+TEST(LevelCheck, QuietStretchesRunFromLaunchToStrikeAndBetweenStrikes) {
+  HeadlessHost host;
+  MachineScope machine(host);
+  LevelChecker checker;
+  std::vector<std::string> rows(10, "............");
+  rows[4] = "S...........";
+  const LevelReport stone = checker.Check(1, RecordFromGrid(rows));
+  rows[4] = "H...........";
+  const LevelReport hard = checker.Check(1, RecordFromGrid(rows));
+  for (int row = firstLaunchRow; row <= lastLaunchRow; ++row) {
+    const ClearRun& one = stone.run[row - 2];
+    EXPECT_GT(one.seconds, 0) << "bat row " << row;
+    EXPECT_DOUBLE_EQ(one.longestQuiet, one.seconds) << "bat row " << row;
+    EXPECT_DOUBLE_EQ(one.lastHunt, one.seconds) << "bat row " << row;
+    const ClearRun& two = hard.run[row - 2];
+    EXPECT_LT(two.lastHunt, two.seconds) << "bat row " << row;
+    EXPECT_LE(two.longestQuiet, two.seconds) << "bat row " << row;
+    EXPECT_GE(two.longestQuiet, two.lastHunt) << "bat row " << row;
+  }
+}
+
+// Likeness of two levels: a copy mirrored and moved by up to two cells is the same level;
+// moved further it is not; pictures on different cells share only their empty cells.
+TEST(LevelCheck, LikenessIsTheBestOverMirrorAndShifts) {
+  const std::vector<std::string> shape = {
+      "SSPH........", "SS..........", "S...........", "............", "............",
+      "............", "............", "............", "............", "............"};
+  auto moved = [&](int down, int right, bool mirror) {
+    std::vector<std::string> rows(10, "............");
+    for (int r = 0; r < 10; ++r) {
+      for (int c = 0; c < 12; ++c) {
+        const char cell = shape[r][mirror ? 11 - c : c];
+        const bool inside = r + down < 10 && c + right >= 0 && c + right < 12;
+        if (cell != '.' && inside) rows[r + down][c + right] = cell;
+      }
+    }
+    return RecordFromGrid(rows);
+  };
+  struct Case {
+    int down, right;
+    bool mirror;
+    double overlap, identical;
+  };
+  const Case cases[] = {{0, 0, false, 1.0, 1.0},
+                        {2, 2, false, 1.0, 1.0},
+                        {1, -2, true, 1.0, 1.0},
+                        {0, 3, false, 4.0 / 10.0, 112.0 / 120.0},
+                        {6, 6, false, 0.0, 106.0 / 120.0}};
+  const std::string original = moved(0, 0, false);
+  for (const Case& c : cases) {
+    const Likeness likeness = LikenessOf(original, moved(c.down, c.right, c.mirror));
+    EXPECT_DOUBLE_EQ(likeness.overlap, c.overlap) << c.down << " down, " << c.right << " right";
+    EXPECT_DOUBLE_EQ(likeness.identical, c.identical) << c.down << " down, " << c.right << " right";
   }
 }
 

@@ -9,6 +9,18 @@ const PlayerNames checkNames{};
 
 }  // namespace
 
+std::int64_t PausesUpTo(int n) {
+  if (n <= 0) return 0;
+  if (n < fastPaceSteps) return n;
+  return 500 + n / 2;
+}
+
+std::int64_t KeyTimeOf(int n) { return pausedStepUs * PausesUpTo(n - 1); }
+
+double SecondsAtCycle(int cycle) {
+  return 1e-6 * static_cast<double>(pausedStepUs * PausesUpTo(pixelStepsPerCycle * (cycle - 1)));
+}
+
 CheckGame::CheckGame(const SpriteBank& f, const SpriteBank& p, const SpriteBank& b)
     : game{f, p, b, 1, checkNames, scores, 0} {}
 

@@ -2,6 +2,7 @@
 // The pieces of the game's ball cycle that both players of the level check use: the
 // launch state, the motion of sixteen pixel steps, and which struck cells changed.
 #include <array>
+#include <cstdint>
 
 #include "game_types.h"
 #include "play/game.h"
@@ -12,6 +13,19 @@ namespace zentrik {
 // The level is played as player 1 of a one-player game.
 inline constexpr int checkPlayer = 1;
 inline constexpr int pixelStepsPerCycle = 16;
+
+// The game's pace: a paused pixel step lasts one 0.3-tick silent tone; after 1000 pixel
+// steps of a turn only every other step pauses.
+inline constexpr std::int64_t pausedStepUs = 17164;
+inline constexpr int fastPaceSteps = 1000;
+
+// Pauses of pixel steps 1..n of a turn.
+std::int64_t PausesUpTo(int n);
+// The time at which pixel step n of a turn reads its key, counted from the turn's first
+// step, in microseconds.
+std::int64_t KeyTimeOf(int n);
+// Seconds from a turn's launch to the hit processing of its ball cycle `cycle`.
+double SecondsAtCycle(int cycle);
 
 // A one-player game on the level check's own field, silent.
 struct CheckGame {

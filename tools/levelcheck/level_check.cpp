@@ -14,6 +14,7 @@
 #include "play/prizes.h"
 #include "play/turn_state.h"
 #include "check_cycle.h"
+#include "level_figures.h"
 
 namespace zentrik {
 namespace {
@@ -111,6 +112,7 @@ LaunchResult PlayLaunch(Game& game, int launchRow, int cycleBudget) {
     int changed = 0;
     const bool cleared = PlayBallCycle(game, turn, changed);
     result.strikes += changed;
+    for (int k = 0; k < changed; ++k) result.strikeCycles.push_back(cycle);
     if (cleared) {
       result.end = LaunchEnd::Cleared;
       return result;
@@ -194,6 +196,30 @@ LevelChecker::LevelChecker() { FillSpriteBanks(fieldSprites_, prizeSprites_, bla
 
 namespace {
 
+// The times of a run's strikes, each launch a turn of its own that starts where the one
+// before ended.
+class StrikeTimes {
+ public:
+  void AddLaunch(const LaunchResult& launch) {
+    for (int cycle : launch.strikeCycles) times_.push_back(start_ + SecondsAtCycle(cycle));
+    start_ += SecondsAtCycle(launch.cycles + 1);
+  }
+  void Into(ClearRun& run) const {
+    double before = 0;
+    for (double t : times_) {
+      run.longestQuiet = std::max(run.longestQuiet, t - before);
+      before = t;
+    }
+    const std::size_t n = times_.size();
+    run.seconds = n > 0 ? times_.back() : start_;
+    run.lastHunt = n >= 2 ? times_[n - 1] - times_[n - 2] : run.seconds;
+  }
+
+ private:
+  std::vector<double> times_;
+  double start_ = 0;
+};
+
 void CountBricks(const Game& game, LevelReport& report) {
   for (int column = 2; column <= 13; ++column) {
     for (int row = 2; row <= 11; ++row) {
@@ -216,6 +242,8 @@ ClearRun PlayToClear(Game& game, int launchRow, LevelReport& report) {
   ClearRun run;
   LaunchResult last = PlayLaunch(game, launchRow, clearCycleLimit);
   report.firstLaunch[launchRow - 2] = last;
+  StrikeTimes times;
+  times.AddLaunch(last);
   run.demand.Add(last.demand);
   if (last.end == LaunchEnd::Orbit) ++report.orbitLaunches;
   if (last.end == LaunchEnd::Shuttle) run.trapped = true;
@@ -245,11 +273,35 @@ ClearRun PlayToClear(Game& game, int launchRow, LevelReport& report) {
     last = best;
     run.cycles += best.cycles;
     run.demand.Add(best.demand);
+    times.AddLaunch(best);
   }
+  times.Into(run);
   run.cleared = last.end == LaunchEnd::Cleared && run.cycles <= clearCycleLimit && !run.trapped;
   if (run.trapped) ++report.shuttleLaunches;
   game.brickField = fresh;
   return run;
+}
+
+// The coin-seeking player from every launch row on a fresh copy of the field.
+PrizeCounts PlayAllRowsForPrizes(Game& game, const PlayerPace& pace,
+                                 std::array<PrizeRun, launchRowCount + 1>& runs) {
+  PrizeCounts counts;
+  std::vector<double> lastCoin, gap;
+  for (int row = firstLaunchRow; row <= lastLaunchRow; ++row) {
+    const BrickField fresh = game.brickField;
+    const PrizeRun prizes = PlayForPrizes(game, row, clearCycleLimit, pace);
+    game.brickField = fresh;
+    runs[row - 2] = prizes;
+    counts.longBatRows += prizes.longBat ? 1 : 0;
+    counts.threeBallRows += prizes.threeBalls ? 1 : 0;
+    counts.barrierRows += prizes.barrier ? 1 : 0;
+    counts.lifeRows += prizes.lives > 0 ? 1 : 0;
+    lastCoin.push_back(prizes.LastCoinSeconds());
+    gap.push_back(prizes.Seconds() - prizes.LastCoinSeconds());
+  }
+  counts.lastCoin = MedianOf(lastCoin);
+  counts.coinGap = MedianOf(gap);
+  return counts;
 }
 
 }  // namespace
@@ -265,28 +317,28 @@ LevelReport LevelChecker::Check(int level, const std::string& record) {
   CountBricks(game, report);
 
   std::vector<int> cycles;
+  std::vector<double> quiet, hunt, seconds;
   bool all = true;
   for (int row = firstLaunchRow; row <= lastLaunchRow; ++row) {
     const ClearRun run = PlayToClear(game, row, report);
     report.run[row - 2] = run;
     report.demand.Add(run.demand);
     cycles.push_back(run.cycles);
+    quiet.push_back(run.longestQuiet);
+    hunt.push_back(run.lastHunt);
+    seconds.push_back(run.seconds);
     all = all && run.cleared;
   }
-  for (int row = firstLaunchRow; row <= lastLaunchRow; ++row) {
-    const BrickField fresh = game.brickField;
-    const PrizeRun prizes = PlayForPrizes(game, row, clearCycleLimit);
-    game.brickField = fresh;
-    report.prizeRun[row - 2] = prizes;
-    report.longBatRows += prizes.longBat ? 1 : 0;
-    report.threeBallRows += prizes.threeBalls ? 1 : 0;
-    report.barrierRows += prizes.barrier ? 1 : 0;
-    report.lifeRows += prizes.lives > 0 ? 1 : 0;
-  }
+  report.held = PlayAllRowsForPrizes(game, heldKeyPace, report.prizeRun);
+  report.tapped = PlayAllRowsForPrizes(game, tappingPace, report.tapRun);
   std::sort(cycles.begin(), cycles.end());
   report.minCycles = cycles.front();
   report.medianCycles = cycles[cycles.size() / 2];
   report.maxCycles = cycles.back();
+  report.medianQuiet = MedianOf(quiet);
+  report.maxQuiet = *std::max_element(quiet.begin(), quiet.end());
+  report.medianHunt = MedianOf(hunt);
+  report.medianSeconds = MedianOf(seconds);
   report.clearable = all;
   return report;
 }

@@ -45,6 +45,7 @@ struct LaunchResult {
   int cycles = 0;   // ball cycles until the end was certain
   int strikes = 0;  // bricks broken or worn down
   BatDemand demand;
+  std::vector<int> strikeCycles;  // the ball cycles in which a brick was struck
 };
 
 // Playing a level from one launch row, relaunching after every orbit from the launch
@@ -55,6 +56,19 @@ struct ClearRun {
   int relaunches = 0;
   bool trapped = false;  // some launch on the way ended in a shuttle
   BatDemand demand;      // over the launches the run went on with
+  // At the game's pace, each launch a turn of its own: seconds from the first launch to
+  // the clear, the longest stretch in which no brick is struck (from a launch to the
+  // first strike, between two strikes), and the last-brick hunt, from the strike that
+  // leaves one strike to go to the clear.
+  double seconds = 0, longestQuiet = 0, lastHunt = 0;
+};
+
+// From how many launch rows the coin-seeking player buys each prize, and the median over
+// the launch rows of when it holds its last coin and of the time from then to the end of
+// its turn, in seconds.
+struct PrizeCounts {
+  int longBatRows = 0, threeBallRows = 0, barrierRows = 0, lifeRows = 0;
+  double lastCoin = 0, coinGap = 0;
 };
 
 struct LevelReport {
@@ -69,10 +83,16 @@ struct LevelReport {
   int shuttleLaunches = 0;  // launches (first or relaunch) that ended in a shuttle
   bool clearable = false;   // every run cleared within the limits, no shuttle met
   BatDemand demand;         // over the nine runs
-  // The coin-seeking player from each launch row (by launch row - 2), and from how many
-  // launch rows it buys each prize.
+  // Over the nine runs of the perfect bat, in seconds at the game's pace: the median and
+  // longest stretch without a strike, the median last-brick hunt and median length.
+  double medianQuiet = 0, maxQuiet = 0, medianHunt = 0, medianSeconds = 0;
+  // The coin-seeking player from each launch row (by launch row - 2), holding the key
+  // down, and from how many launch rows it buys each prize.
   std::array<PrizeRun, launchRowCount + 1> prizeRun{};
-  int longBatRows = 0, threeBallRows = 0, barrierRows = 0, lifeRows = 0;
+  PrizeCounts held;
+  // The same player tapping the key.
+  std::array<PrizeRun, launchRowCount + 1> tapRun{};
+  PrizeCounts tapped;
 };
 
 // A record from ten rows of twelve cells, top row first: . empty, S stone, P prize,

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "levels/brick_field.h"
+#include "check_cycle.h"
+
 namespace zentrik {
 
 int MedianOf(std::vector<int> values) {
@@ -26,15 +29,23 @@ double LongShare(const BatDemand& demand) {
   return demand.returns > 0 ? 100.0 * demand.longMoves / demand.returns : 0.0;
 }
 
+double MedianOf(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 bool BoughtOnLevel(int launchRows) { return 2 * launchRows > launchRowCount; }
 
-PrizeLevels StretchPrizes(const std::vector<LevelReport>& reports, int first, int last) {
+PrizeLevels StretchPrizes(const std::vector<LevelReport>& reports, int first, int last,
+                          PrizeCounts LevelReport::*player) {
   PrizeLevels levels;
   for (const auto& r : reports) {
     if (r.level < first || r.level > last) continue;
-    levels.threeBalls += BoughtOnLevel(r.threeBallRows) ? 1 : 0;
-    levels.barrier += BoughtOnLevel(r.barrierRows) ? 1 : 0;
-    levels.life += BoughtOnLevel(r.lifeRows) ? 1 : 0;
+    const PrizeCounts& counts = r.*player;
+    levels.threeBalls += BoughtOnLevel(counts.threeBallRows) ? 1 : 0;
+    levels.barrier += BoughtOnLevel(counts.barrierRows) ? 1 : 0;
+    levels.life += BoughtOnLevel(counts.lifeRows) ? 1 : 0;
   }
   return levels;
 }
@@ -45,6 +56,82 @@ int StretchMedian(const std::vector<LevelReport>& reports, int first, int last) 
     if (r.level >= first && r.level <= last) medians.push_back(r.medianCycles);
   }
   return MedianOf(medians);
+}
+
+}  // namespace zentrik
+
+namespace zentrik {
+
+double StretchMedianSeconds(const std::vector<LevelReport>& reports, int level) {
+  const int first = (level - 1) / stretchLength * stretchLength + 1;
+  std::vector<double> medians;
+  for (const auto& r : reports) {
+    if (r.level >= first && r.level < first + stretchLength) medians.push_back(r.medianSeconds);
+  }
+  return MedianOf(medians);
+}
+
+bool IsRestLevel(const std::vector<LevelReport>& reports, const LevelReport& report) {
+  return report.medianSeconds <= restShare * StretchMedianSeconds(reports, report.level);
+}
+
+namespace {
+
+// A level's cells by field row 0..9 (top first) and column 0..11 (left first).
+using Cells = std::array<std::array<int, 12>, 10>;
+
+Cells CellsOf(const std::string& record) {
+  BrickField field{};
+  DecodeLevelRecord(record, field, checkPlayer);
+  Cells cells{};
+  for (int row = 0; row < 10; ++row) {
+    for (int column = 0; column < 12; ++column) cells[row][column] = field[checkPlayer][column + 2][11 - row];
+  }
+  return cells;
+}
+
+int Occupied(const Cells& cells) {
+  int count = 0;
+  for (const auto& row : cells) count += static_cast<int>(std::count_if(row.begin(), row.end(), [](int v) { return v != 0; }));
+  return count;
+}
+
+// Level b mirrored or not and moved by (dRow, dColumn), laid over level a.
+Likeness Laid(const Cells& a, const Cells& b, int occupied, int occupiedB, bool mirror, int dRow,
+              int dColumn) {
+  int both = 0, differ = 0, kept = 0;
+  for (int row = 0; row < 10; ++row) {
+    for (int column = 0; column < 12; ++column) {
+      const int r = row - dRow, c0 = column - dColumn;
+      const bool inside = r >= 0 && r < 10 && c0 >= 0 && c0 < 12;
+      const int v = inside ? b[r][mirror ? 11 - c0 : c0] : 0;
+      both += v != 0 && a[row][column] != 0 ? 1 : 0;
+      differ += v != a[row][column] ? 1 : 0;
+      kept += v != 0 ? 1 : 0;
+    }
+  }
+  // Bricks of b moved off the field differ from what a has there.
+  differ += occupiedB - kept;
+  const int either = occupied - both;
+  return {either > 0 ? double(both) / either : 0.0, 1.0 - differ / 120.0};
+}
+
+}  // namespace
+
+Likeness LikenessOf(const std::string& recordA, const std::string& recordB) {
+  const Cells a = CellsOf(recordA), b = CellsOf(recordB);
+  const int occupiedB = Occupied(b), occupied = Occupied(a) + occupiedB;
+  Likeness best;
+  for (bool mirror : {false, true}) {
+    for (int dRow = -likenessShift; dRow <= likenessShift; ++dRow) {
+      for (int dColumn = -likenessShift; dColumn <= likenessShift; ++dColumn) {
+        const Likeness laid = Laid(a, b, occupied, occupiedB, mirror, dRow, dColumn);
+        best.overlap = std::max(best.overlap, laid.overlap);
+        best.identical = std::max(best.identical, laid.identical);
+      }
+    }
+  }
+  return best;
 }
 
 }  // namespace zentrik

@@ -89,7 +89,6 @@ void PrintTable(const std::vector<LevelReport>& reports, const std::vector<std::
   std::printf("%-5s %-30s %4s %3s %3s %3s %3s %5s %5s %5s %3s %3s %3s %-5s %s\n", "level",
               "title", "str", "S", "P", "H", "G", "min", "med", "max", "orb", "trp", "rel",
               "clear", "median");
-  int previous = 0;
   for (const auto& r : reports) {
     int relaunches = 0;
     for (int i = 1; i <= launchRowCount; ++i) relaunches = std::max(relaunches, r.run[i].relaunches);
@@ -98,8 +97,7 @@ void PrintTable(const std::vector<LevelReport>& reports, const std::vector<std::
                 TitleOf(titles, r.level).c_str(), r.strikes, r.stone, r.prize, r.hard, r.green,
                 r.minCycles, r.medianCycles, r.maxCycles, r.orbitLaunches, r.shuttleLaunches,
                 relaunches, r.clearable ? "yes" : "NO", std::string(bar, '#').c_str(),
-                r.medianCycles < previous ? "  (breather)" : "");
-    previous = r.medianCycles;
+                IsRestLevel(reports, r) ? "  (breather)" : "");
     if (rows) {
       std::printf("      by bat row:");
       for (int row = firstLaunchRow; row <= lastLaunchRow; ++row) {
@@ -178,7 +176,8 @@ void PrintPrizeTable(const std::vector<LevelReport>& reports, bool rows) {
     }
     std::printf("%5d %4d %5.2f %4.1f | %3d %4d %4d %2d %2d %2d %2d %5d %4d %4d %3d\n", r.level,
                 r.demand.returns, RowsPerReturn(r.demand), LongShare(r.demand), r.prize, released,
-                caught, r.longBatRows, r.threeBallRows, r.barrierRows, r.lifeRows, MedianOf(cycles),
+                caught, r.held.longBatRows, r.held.threeBallRows, r.held.barrierRows,
+                r.held.lifeRows, MedianOf(cycles),
                 lost, late, stalled);
     if (!rows) continue;
     std::printf("      by bat row:");
@@ -190,6 +189,81 @@ void PrintPrizeTable(const std::vector<LevelReport>& reports, bool rows) {
     }
     std::printf("\n");
   }
+}
+
+// What a player feels, level by level. The perfect bat: the median length in minutes, the
+// longest stretch without a strike (median and worst launch row) and the median
+// last-brick hunt, in seconds; the length against the median of its stretch. The
+// coin-seeking player holding the key (held) and tapping it (tap): the median minute of
+// the last coin held and the median gap from it to the end of the turn, in minutes, and
+// from how many launch rows the tapping player buys each prize.
+void PrintFeelTable(const std::vector<LevelReport>& reports) {
+  std::printf("\n%-5s %5s %5s %5s %5s %5s | %5s %5s | %5s %5s %2s %2s %2s %2s\n", "level", "min",
+              "quiet", "worst", "hunt", "share", "coin", "gap", "tcoin", "tgap", "L", "T", "W", "H");
+  for (const auto& r : reports) {
+    const double stretch = StretchMedianSeconds(reports, r.level);
+    std::printf("%5d %5.2f %5.1f %5.1f %5.1f %5.2f | %5.2f %5.2f | %5.2f %5.2f %2d %2d %2d %2d%s\n",
+                r.level, r.medianSeconds / 60, r.medianQuiet, r.maxQuiet, r.medianHunt,
+                stretch > 0 ? r.medianSeconds / stretch : 0.0, r.held.lastCoin / 60,
+                r.held.coinGap / 60, r.tapped.lastCoin / 60, r.tapped.coinGap / 60,
+                r.tapped.longBatRows, r.tapped.threeBallRows, r.tapped.barrierRows,
+                r.tapped.lifeRows, IsRestLevel(reports, r) ? "  rest" : "");
+  }
+}
+
+// The pairs of levels most alike, and how many pairs reach the limits of a near-copy.
+void PrintLikeness(const std::vector<LevelReport>& reports) {
+  struct Pair {
+    int a, b;
+    Likeness likeness;
+  };
+  std::vector<Pair> pairs;
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    for (std::size_t j = i + 1; j < reports.size(); ++j) {
+      pairs.push_back({reports[i].level, reports[j].level,
+                       LikenessOf(reports[i].record, reports[j].record)});
+    }
+  }
+  std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
+    return std::max(x.likeness.overlap, x.likeness.identical) >
+           std::max(y.likeness.overlap, y.likeness.identical);
+  });
+  int near = 0;
+  for (const Pair& p : pairs) near += p.likeness.overlap >= 0.9 || p.likeness.identical >= 0.85;
+  std::printf("pairs of levels alike (occupied-cell overlap, identical cells; best over mirror "
+              "and shifts of up to %d): %d at 0.90 or 85 %% or more; most alike:",
+              likenessShift, near);
+  for (std::size_t k = 0; k < pairs.size() && k < 5; ++k) {
+    std::printf(" %d/%d %.2f %.0f%%", pairs[k].a, pairs[k].b, pairs[k].likeness.overlap,
+                100 * pairs[k].likeness.identical);
+  }
+  std::printf("\n");
+}
+
+// The worst of the figures of PrintFeelTable over the level set, and its rest levels.
+void PrintFeelSummary(const std::vector<LevelReport>& reports) {
+  double quiet = 0, worst = 0, hunt = 0, gap = 0, tapGap = 0;
+  for (const auto& r : reports) {
+    quiet = std::max(quiet, r.medianQuiet);
+    worst = std::max(worst, r.maxQuiet);
+    hunt = std::max(hunt, r.medianHunt);
+    gap = std::max(gap, r.held.coinGap);
+    tapGap = std::max(tapGap, r.tapped.coinGap);
+  }
+  std::printf("longest stretch without a strike: %.1f s (median of the launch rows), %.1f s "
+              "(worst row); longest median last-brick hunt: %.1f s\n", quiet, worst, hunt);
+  std::printf("longest median gap from the last coin held to the end of the turn: %.2f min "
+              "(key held), %.2f min (tapping)\n", gap / 60, tapGap / 60);
+  std::printf("rest levels (median at most %.0f %% of the stretch's median):", 100 * restShare);
+  for (const auto& r : reports) {
+    if (IsRestLevel(reports, r)) std::printf(" %d", r.level);
+  }
+  std::printf("\n");
+  const PrizeLevels tapped = StretchPrizes(reports, 1, static_cast<int>(reports.size()),
+                                           &LevelReport::tapped);
+  std::printf("prizes bought by the tapping player from most launch rows (three balls, barrier, "
+              "extra life): %d %d %d\n", tapped.threeBalls, tapped.barrier, tapped.life);
+  PrintLikeness(reports);
 }
 
 // The figures the level set is judged by.
@@ -219,6 +293,7 @@ bool PrintSummary(const std::vector<LevelReport>& reports) {
   PrintDemandSummary(reports);
   PrintPrizeSummary(reports);
   PrintLengthSummary(reports);
+  PrintFeelSummary(reports);
   good = unclearable == 0 && badLength == 0;
   return good;
 }
@@ -239,6 +314,7 @@ int main(int argc, char** argv) {
     }
     PrintTable(reports, titles, options.rows);
     PrintPrizeTable(reports, options.rows);
+    PrintFeelTable(reports);
     const bool good = PrintSummary(reports);
     if (!options.pngDir.empty() || !options.sheet.empty()) {
       if (!WriteLevelPictures(checker, records, titles, options.pngDir, options.sheet)) return 1;

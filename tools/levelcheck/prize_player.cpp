@@ -13,24 +13,8 @@
 namespace zentrik {
 namespace {
 
-// The game's pace: a paused pixel step lasts one 0.3-tick silent tone; after 1000 pixel
-// steps of a turn only every other step pauses. A held key repeats 10.9 times a second
-// and the game takes one key per pixel step, so the bat moves a row per repeat at most.
-constexpr std::int64_t pausedStepUs = 17164;
-constexpr std::int64_t keyRepeatUs = 91743;
-constexpr int fastPaceSteps = 1000;
 // How far ahead the player looks for the next return of a ball.
 constexpr int forecastCycles = 400;
-
-// Pauses of pixel steps 1..n of the turn.
-std::int64_t PausesUpTo(int n) {
-  if (n <= 0) return 0;
-  if (n < fastPaceSteps) return n;
-  return 500 + n / 2;
-}
-
-// The time at which pixel step n reads its key, counted from the turn's first step.
-std::int64_t KeyTimeOf(int n) { return pausedStepUs * PausesUpTo(n - 1); }
 
 // Pixel step 16 of the cycle before `cycle` is the last chance to move the bat before
 // that cycle's catch test.
@@ -140,14 +124,19 @@ bool WantsToBuy(const TurnState& turn, int prizeBricksLeft) {
 
 class CoinSeeker {
  public:
-  CoinSeeker(Game& game, int launchRow) : game_(game), turn_(LaunchState(launchRow)) {}
+  CoinSeeker(Game& game, int launchRow, const PlayerPace& pace)
+      : game_(game), turn_(LaunchState(launchRow)), pace_(pace) {}
   PrizeRun Play(int cycleLimit);
 
  private:
   bool PlayCycle();
   void MeetArrivingBalls();
   void PixelStep(int i);
-  int TargetRow(int step) const;
+  struct Target {
+    int row;
+    std::int64_t readyUs;  // the player has seen what it heads for from this time on
+  };
+  Target TargetRow(int step) const;
   int CoinTarget(int step, const Span& ballSpan) const;
   int KeysBetween(int firstStep, int lastStep, std::int64_t keyFree) const;
   void MoveBatToward(int row, int step);
@@ -156,11 +145,14 @@ class CoinSeeker {
 
   Game& game_;
   TurnState turn_;
+  PlayerPace pace_;
   PrizeRun run_;
   Forecast forecast_;
   int cycle_ = 0;
   int prizeBricksLeft_ = 0;
   std::int64_t nextKeyUs_ = 0;
+  std::int64_t coinSeenUs_ = 0;  // when the drifting coin was released
+  std::int64_t ballSeenUs_ = 0;  // when the forecast of the next return was made
 };
 
 PrizeRun CoinSeeker::Play(int cycleLimit) {
@@ -190,12 +182,19 @@ bool CoinSeeker::PlayCycle() {
   RunCollisionPasses(game_, turn_, hits);
   run_.ballsLost += active - (turn_.ballActive[1] + turn_.ballActive[2] + turn_.ballActive[3]);
   const bool coinBesideBat = turn_.coinFalling == 1 && turn_.coinCol == 16;
+  const bool barHasRoom = turn_.coinCount < 7;
   CatchCoin(game_, turn_);
-  if (coinBesideBat && turn_.coinFalling == 0) ++run_.caught;
+  if (coinBesideBat && turn_.coinFalling == 0) {
+    ++run_.caught;
+    if (barHasRoom) run_.lastHeldCycle = cycle_;
+  }
   const StruckCells struck = StruckCellsOf(game_, hits);
   const bool drifting = turn_.coinFalling == 1;
   ProcessHits(game_, turn_, hits);
-  if (!drifting && turn_.coinFalling == 1) ++run_.released;
+  if (!drifting && turn_.coinFalling == 1) {
+    ++run_.released;
+    coinSeenUs_ = KeyTimeOf(turn_.stepCount + 1);
+  }
   run_.cleared = !ScanLevel(game_);
   const bool changed = ChangedCells(game_, struck) > 0;
   if (run_.cleared || !AnyBallActive(turn_)) return changed;
@@ -231,10 +230,14 @@ void CoinSeeker::MeetArrivingBalls() {
 
 void CoinSeeker::PixelStep(int i) {
   const int step = turn_.stepCount + 1;
-  if (i == 1 && !forecast_.valid) forecast_ = ForecastReturn(game_, turn_, cycle_);
-  const int target = TargetRow(step);
-  if (target != turn_.batRow && KeyTimeOf(step) >= nextKeyUs_) {
-    MoveBatToward(target, step);
+  if (i == 1 && !forecast_.valid) {
+    forecast_ = ForecastReturn(game_, turn_, cycle_);
+    ballSeenUs_ = KeyTimeOf(step);
+  }
+  const Target target = TargetRow(step);
+  const std::int64_t now = KeyTimeOf(step);
+  if (target.row != turn_.batRow && now >= nextKeyUs_ && now >= target.readyUs) {
+    MoveBatToward(target.row, step);
   } else if (WantsToBuy(turn_, prizeBricksLeft_)) {
     Buy();
   }
@@ -255,17 +258,18 @@ int CoinSeeker::KeysBetween(int firstStep, int lastStep, std::int64_t keyFree) c
   if (lastStep < firstStep) return 0;
   const std::int64_t first = std::max(KeyTimeOf(firstStep), keyFree);
   const std::int64_t last = KeyTimeOf(lastStep);
-  return last < first ? 0 : static_cast<int>((last - first) / keyRepeatUs) + 1;
+  return last < first ? 0 : static_cast<int>((last - first) / pace_.keyUs) + 1;
 }
 
 // Where the bat heads now: to the drifting coin when it can get there before the coin
 // passes and still be back for the next ball; otherwise to the next ball.
-int CoinSeeker::TargetRow(int step) const {
+CoinSeeker::Target CoinSeeker::TargetRow(int step) const {
   const bool ballComing = forecast_.valid && forecast_.cycle > 0;
   const Span ballSpan = ballComing ? ForecastSpan(forecast_, turn_.batLength) : Span{};
   const int coinRow = CoinTarget(step, ballSpan);
-  if (coinRow != 0) return coinRow;
-  return ballComing ? ballSpan.Nearest(turn_.batRow) : turn_.batRow;
+  if (coinRow != 0) return {coinRow, coinSeenUs_ + pace_.reactionUs};
+  return {ballComing ? ballSpan.Nearest(turn_.batRow) : turn_.batRow,
+          ballSeenUs_ + pace_.reactionUs};
 }
 
 // The bat row for the coin, or 0 when the coin is out of reach.
@@ -275,7 +279,8 @@ int CoinSeeker::CoinTarget(int step, const Span& ballSpan) const {
   const bool ballComing = !ballSpan.Empty();
   if (ballComing && forecast_.cycle < coinCycle) return 0;
   const Span coinSpan = CoverRow(turn_.coinRow, turn_.batLength);
-  const int toCoin = KeysBetween(step, LastStepBefore(coinCycle), nextKeyUs_);
+  const int toCoin = KeysBetween(step, LastStepBefore(coinCycle),
+                                 std::max(nextKeyUs_, coinSeenUs_ + pace_.reactionUs));
   if (ballComing && forecast_.cycle == coinCycle) {
     const Span both = Overlap(coinSpan, ballSpan);
     if (both.Empty() || both.Distance(turn_.batRow) > toCoin) return 0;
@@ -284,7 +289,7 @@ int CoinSeeker::CoinTarget(int step, const Span& ballSpan) const {
   // Of the coin's rows the bat can reach in time, the one nearest the next ball.
   const int toBall = ballComing ? KeysBetween(LastStepBefore(coinCycle) + 1,
                                               LastStepBefore(forecast_.cycle),
-                                              KeyTimeOf(LastStepBefore(coinCycle)) + keyRepeatUs)
+                                              KeyTimeOf(LastStepBefore(coinCycle)) + pace_.keyUs)
                                 : 0;
   int best = 0, bestGap = 0;
   for (int row = coinSpan.lo; row <= coinSpan.hi; ++row) {
@@ -311,8 +316,10 @@ void CoinSeeker::MoveBatToward(int row, int step) {
   } else {
     return;
   }
-  // A key held on repeats on its grid; a key pressed anew starts the grid again.
-  nextKeyUs_ = now - nextKeyUs_ < keyRepeatUs ? nextKeyUs_ + keyRepeatUs : now + keyRepeatUs;
+  // A key held on repeats on its grid; a key pressed anew starts the grid again. Taps
+  // keep no grid.
+  const bool held = !pace_.taps && now - nextKeyUs_ < pace_.keyUs;
+  nextKeyUs_ = held ? nextKeyUs_ + pace_.keyUs : now + pace_.keyUs;
 }
 
 void CoinSeeker::Buy() {
@@ -341,8 +348,12 @@ std::uint64_t CoinSeeker::BallsKey() const {
 
 }  // namespace
 
-PrizeRun PlayForPrizes(Game& game, int launchRow, int cycleLimit) {
-  CoinSeeker seeker(game, launchRow);
+double PrizeRun::LastCoinSeconds() const { return lastHeldCycle > 0 ? SecondsAtCycle(lastHeldCycle) : 0.0; }
+
+double PrizeRun::Seconds() const { return SecondsAtCycle(cycles); }
+
+PrizeRun PlayForPrizes(Game& game, int launchRow, int cycleLimit, const PlayerPace& pace) {
+  CoinSeeker seeker(game, launchRow, pace);
   return seeker.Play(cycleLimit);
 }
 
