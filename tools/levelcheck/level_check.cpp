@@ -292,9 +292,11 @@ PrizeCounts PlayAllRowsForPrizes(Game& game, const PlayerPace& pace,
     const PrizeRun prizes = PlayForPrizes(game, row, clearCycleLimit, pace);
     game.brickField = fresh;
     runs[row - 2] = prizes;
-    counts.longBatRows += prizes.longBat ? 1 : 0;
-    counts.threeBallRows += prizes.threeBalls ? 1 : 0;
-    counts.barrierRows += prizes.barrier ? 1 : 0;
+    // The saving player could buy what the coins it held at once pay for.
+    const bool saves = pace.taps;
+    counts.longBatRows += (saves ? prizes.mostHeld >= 1 : prizes.longBat) ? 1 : 0;
+    counts.threeBallRows += (saves ? prizes.mostHeld >= 3 : prizes.threeBalls) ? 1 : 0;
+    counts.barrierRows += (saves ? prizes.mostHeld >= 5 : prizes.barrier) ? 1 : 0;
     counts.lifeRows += prizes.lives > 0 ? 1 : 0;
     lastCoin.push_back(prizes.LastCoinSeconds());
     gap.push_back(prizes.Seconds() - prizes.LastCoinSeconds());

@@ -187,6 +187,7 @@ bool CoinSeeker::PlayCycle() {
   if (coinBesideBat && turn_.coinFalling == 0) {
     ++run_.caught;
     if (barHasRoom) run_.lastHeldCycle = cycle_;
+    run_.mostHeld = std::max(run_.mostHeld, turn_.coinCount);
   }
   const StruckCells struck = StruckCellsOf(game_, hits);
   const bool drifting = turn_.coinFalling == 1;
@@ -238,7 +239,7 @@ void CoinSeeker::PixelStep(int i) {
   const std::int64_t now = KeyTimeOf(step);
   if (target.row != turn_.batRow && now >= nextKeyUs_ && now >= target.readyUs) {
     MoveBatToward(target.row, step);
-  } else if (WantsToBuy(turn_, prizeBricksLeft_)) {
+  } else if (pace_.taps ? turn_.coinCount == 7 : WantsToBuy(turn_, prizeBricksLeft_)) {
     Buy();
   }
   // A bat lengthened at the top of its range moves down a row.

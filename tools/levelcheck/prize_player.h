@@ -8,14 +8,16 @@
 
 namespace zentrik {
 
-// How fast the player's hand is. A held key repeats 10.9 times a second and the game
-// takes one key per pixel step, so a player who holds the key moves the bat a row per
-// repeat, from the moment the key goes down. A player who taps moves a row per tap, and
-// starts toward a coin or a ball only a reaction time after it appeared.
+// How fast the player's hand is, and how it spends. A held key repeats 10.9 times a
+// second and the game takes one key per pixel step, so a player who holds the key moves
+// the bat a row per repeat, from the moment the key goes down; it buys by the buying
+// rule. A player who taps moves a row per tap, starts toward a coin or a ball only a
+// reaction time after it appeared, and saves its coins: it buys nothing but the life at
+// seven coins and plays with one ball, so what it holds tells which prizes it could buy.
 struct PlayerPace {
   std::int64_t keyUs = 0;       // least time between two moves of the bat
   std::int64_t reactionUs = 0;  // from a coin's release or a ball's return to the first move
-  bool taps = false;            // every press anew (no repeat grid to keep)
+  bool taps = false;            // every press anew (no repeat grid to keep), and saving
 };
 inline constexpr PlayerPace heldKeyPace{91743, 0, false};
 inline constexpr PlayerPace tappingPace{142857, 250000, true};  // 7 taps a second
@@ -32,6 +34,7 @@ struct PrizeRun {
   int ballsLost = 0;      // balls the bat could not reach (only when three are in play)
   int lateReturns = 0;    // returns the bat reached faster than its speed allows
   int lastHeldCycle = 0;  // ball cycle of the last coin caught into the bar (0: none)
+  int mostHeld = 0;       // the most coins in the bar at once
   // Seconds from the launch to the last coin held and to the end of the turn.
   double LastCoinSeconds() const;
   double Seconds() const;
