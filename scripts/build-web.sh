@@ -14,14 +14,14 @@ site="$build/site"
 
 echo "=== web page: the icon ==="
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build/release" -j"$jobs" --target zentrik_icon_files zentrik_replay  # the browser test compares with the replay's pictures
+cmake --build "$root/build/release" -j"$jobs" --target zentrik_icon_files zentrik_replay_tool  # the browser test compares with the replay's pictures
 
 echo "=== web page: the program ==="
 emcmake cmake -S "$root" -B "$build/cmake" -DCMAKE_BUILD_TYPE=Release -DZENTRIK_WERROR=ON >/dev/null
 cmake --build "$build/cmake" -j"$jobs"
 
 mkdir -p "$site"
-cp "$root/src/host/web/page/index.html" "$site/"
+cp "$root/src/host/web/page/index.html" "$root/src/host/web/page/level_sets.js" "$site/"
 cp "$build/cmake/src/host/web/Zentrik.js" "$build/cmake/src/host/web/Zentrik.wasm" "$site/"
 cp "$root/build/release/icons/hicolor/32x32/apps/org.zentrik.Zentrik.png" "$site/favicon.png"
 echo "The page is in $site (scripts/serve-web.sh serves it)"

@@ -36,5 +36,5 @@ echo "=== web page ==="
 start="$SECONDS"
 "$root/scripts/build-web.sh"
 echo "=== browser test ==="
-(cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error && timeout 900 node --test browser_test.mjs)  # a browser that never starts fails, not hangs
+(cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error && timeout 900 node --test ./*_test.mjs)  # a browser that never starts fails, not hangs
 echo "=== web page passed in $((SECONDS - start)) s ==="

@@ -17,6 +17,9 @@ void zentrik_toggle_fullscreen();
 // file's length, or -1 when nothing is kept. Saving returns 0 when the storage refused.
 int zentrik_storage_load(const char* name, std::uint8_t* out, int capacity);
 int zentrik_storage_save(const char* name, const std::uint8_t* bytes, int length);
+// The level set the page was opened with is refused: the fault (a SetFault), the level
+// at fault and the character at fault; the page says why, and no game starts.
+void zentrik_levels_refused(int fault, int level, int character);
 // The program has ended with this status; the page says so.
 void zentrik_program_ended(int status);
 }

@@ -109,6 +109,10 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  zentrik_levels_refused: function (fault, level, character) {
+    if (Module['onLevelsRefused']) Module['onLevelsRefused'](fault, level, character);
+  },
+
   zentrik_program_ended: function (status) {
     if (Module['onProgramEnded']) Module['onProgramEnded'](status);
   },

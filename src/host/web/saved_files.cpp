@@ -25,7 +25,7 @@ SavedFiles::Version SavedFiles::CurrentVersion() const {
 
 void SavedFiles::Restore() {
   std::vector<std::uint8_t> bytes(largestKeptFile);
-  const int length = zentrik_storage_load(name_.c_str(), bytes.data(), largestKeptFile);
+  const int length = zentrik_storage_load(storageName_.c_str(), bytes.data(), largestKeptFile);
   if (length >= 0 && length <= largestKeptFile) {
     if (std::FILE* file = std::fopen(name_.c_str(), "wb")) {
       std::fwrite(bytes.data(), 1, static_cast<std::size_t>(length), file);
@@ -46,7 +46,7 @@ void SavedFiles::KeepChanges() {
   if (got != bytes.size()) return;
   // A storage that refuses (full, or turned off) is tried again at the next version only;
   // the page reports it on the browser's console.
-  zentrik_storage_save(name_.c_str(), bytes.data(), static_cast<int>(got));
+  zentrik_storage_save(storageName_.c_str(), bytes.data(), static_cast<int>(got));
   saved_ = now;
 }
 

@@ -11,8 +11,12 @@ namespace zentrik {
 
 class SavedFiles {
  public:
-  // The kept file, as named in the game's folder (the current directory).
-  explicit SavedFiles(std::string name) : name_(std::move(name)) {}
+  // The kept file, as named in the game's folder (the current directory); the storage
+  // keeps it under the same name unless told another.
+  explicit SavedFiles(std::string name) : name_(name), storageName_(std::move(name)) {}
+  // Keeps the file under `storageName` in the browser's storage (a level set's own hall
+  // of fame); set before Restore.
+  void KeepUnder(std::string storageName) { storageName_ = std::move(storageName); }
   // Puts the kept copy, if any, into the current directory.
   void Restore();
   // Saves the file when it changed since it was restored or last saved.
@@ -29,6 +33,7 @@ class SavedFiles {
   Version CurrentVersion() const;
 
   std::string name_;
+  std::string storageName_;
   Version saved_;
 };
 

@@ -40,6 +40,9 @@ class WebHost final : public Host {
   void KeyUp(const BrowserKeyEvent& event) { keys_.KeyUp(event); }
   void KeyboardLost() { keys_.ReleaseAll(); }
 
+  // Keeps the hall of fame under another name in the browser's storage (a level set's
+  // own table); called before RestoreSavedFiles.
+  void KeepHallOfFameUnder(std::string storageName) { savedFiles_.KeepUnder(std::move(storageName)); }
   // Puts the hall of fame kept in the browser into the current directory.
   void RestoreSavedFiles() { savedFiles_.Restore(); }
   // Presents the last picture and keeps the hall of fame once the program has ended.

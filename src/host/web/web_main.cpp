@@ -8,10 +8,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "flow/entry.h"
 #include "host/web/page_calls.h"
+#include "host/web/played_set.h"
 #include "host/web/speaker.h"
 #include "host/web/web_host.h"
 #include "platform/files.h"
@@ -101,12 +103,18 @@ EMSCRIPTEN_KEEPALIVE const double* zentrik_tone_timeline(int* count) {
 
 }
 
-int main() {
+// The page starts the program with no argument, or with "--levels FILE": a level set it
+// wrote into FILE (a share link's, one of its own), to be played instead of the game's.
+int main(int argc, char** argv) {
   using namespace zentrik;
   mkdir(gameFolder, 0755);
   if (chdir(gameFolder) != 0) return 1;
   InstallMachine(host);
   SetProgramDirectory(levelFolder);
+  if (argc == 3 && std::string_view(argv[1]) == "--levels" && !PlayLevelSet(argv[2], host)) {
+    zentrik_program_ended(2);
+    return 2;
+  }
   host.RestoreSavedFiles();
   AttachSpeaker(host);
   ListenToThePage();
