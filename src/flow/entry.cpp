@@ -27,9 +27,15 @@ int ReportAndEnd(const ServiceError& error) {
 }  // namespace
 
 int RunProgram() {
-  try {
+  return RunGuarded([] {
     ShowIntro();
     BuildSpriteSet();
+  });
+}
+
+int RunGuarded(const std::function<void()>& body) {
+  try {
+    body();
     return 0;
   } catch (const ServiceError& error) {
     return ReportAndEnd(error);

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/file_places.h"
 #include "platform/files.h"
 
 namespace zentrik {
 namespace {
-inline constexpr const char* hallFileName = "Zentrik.his";
-
 // A score as the table holds it. A number beyond the range of a single-precision value
 // (only a doctored file holds one) is taken as the largest the table can hold, so that
 // every score of the table is written and read back exactly.
@@ -19,6 +18,7 @@ float ScoreFromField(double number) {
 }  // namespace
 
 void LoadHallOfFame(HallNames& hallNames, HallScores& hallScores) {
+  const std::string hallFileName = HallFileName();
   hallNames.fill("");
   hallScores.fill(0);
   // Opening for append and closing at once creates the file, empty, when it is missing.
@@ -34,7 +34,7 @@ void LoadHallOfFame(HallNames& hallNames, HallScores& hallScores) {
 }
 
 void SaveHallOfFame(const HallNames& hallNames, const HallScores& hallScores) {
-  OpenTextFile(hallFileName, ForOutput);
+  OpenTextFile(HallFileName(), ForOutput);
   for (int i = 1; i <= hallSize; ++i) WriteRecord(hallNames[i], hallScores[i]);
   CloseAllFiles();
 }

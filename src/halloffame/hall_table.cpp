@@ -1,9 +1,11 @@
 #include "halloffame/hall_table.h"
 
+#include <string>
 #include <string_view>
 
 #include "platform/cp866.h"
 #include "platform/display.h"
+#include "platform/file_places.h"
 #include "platform/text.h"
 #include "screens/wipe.h"
 
@@ -71,6 +73,21 @@ void DrawBrickColumns(const SpriteBank& fieldSprites) {
   }
 }
 
+// The title, and under it the name of the set played when it is not the shipped one
+// (the title then moves a row up, so that the table keeps its rows).
+void PrintHallTitle() {
+  const std::string& setName = LevelSetName();
+  SetColour(13);
+  SetCursor(setName.empty() ? 2 : 1, 14);
+  PrintText("Лучшие игроки :"_cp, lineEnd);
+  if (setName.empty()) return;
+  constexpr std::size_t widest = 22;  // between the brick columns
+  const std::string shown = Cp866OfFileName(setName).substr(0, widest);
+  SetColour(7);
+  SetCursor(2, 11 + static_cast<int>((widest - shown.size()) / 2));
+  PrintGlyphs(shown, lineEnd);
+}
+
 }  // namespace
 
 void UpdateHallOfFame(const PlayerNumbers& playerScores, int playerCount,
@@ -97,9 +114,7 @@ void ShowHallOfFame(HallNames& hallNames, HallScores& hallScores, const SpriteBa
   SetColour(11);
   SetCursor(23, 11);
   PrintText("Выход- любая клавиша"_cp, lineEnd);
-  SetColour(13);
-  SetCursor(2, 14);
-  PrintText("Лучшие игроки :"_cp, lineEnd);
+  PrintHallTitle();
   PrintHallEntries(hallNames, hallScores);
   DrawBrickColumns(fieldSprites);
 }

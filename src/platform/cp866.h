@@ -65,6 +65,26 @@ inline std::string Utf8FromCp866(std::string_view text) {
   return out;
 }
 
+// UTF-8 text read at run time (a file's name) in code page 866 bytes; a character the code page lacks, or a
+// broken sequence, shows as "?".
+inline std::string Cp866OfFileName(std::string_view utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : lead >= 0x80 ? -1 : 0;
+    char32_t codePoint = extra > 0 ? lead & (0x3F >> extra) : lead;
+    bool good = extra >= 0;
+    ++i;
+    for (int k = 0; good && k < extra; ++k, ++i) {
+      good = i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80;
+      if (good) codePoint = (codePoint << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+    }
+    const int byte = good && codePoint >= 32 ? Cp866FromCodePoint(codePoint) : -1;
+    out += byte < 0 ? '?' : static_cast<char>(byte);
+  }
+  return out;
+}
+
 namespace cp866_detail {
 
 template <std::size_t N>

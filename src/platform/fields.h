@@ -17,6 +17,8 @@ class FieldReader {
   // False, with nothing consumed, when nothing is left to read.
   bool ReadText(std::string& text);
   bool ReadNumber(double& number);
+  // Where the next field's reading begins, in the bytes without their byte 0.
+  std::size_t Position() const { return position_; }
 
  private:
   int Peek() const;

@@ -15,6 +15,7 @@ struct FilePlaces {
   std::string installedDataDirectory;
   std::string playerDirectory;
   std::map<std::string, std::string, std::less<>> replacedFiles;
+  std::string levelSetName;
 };
 
 FilePlaces places;
@@ -50,6 +51,29 @@ void SetPlayerDirectory(std::string directory) { places.playerDirectory = std::m
 
 void SetReplacedFile(std::string name, std::string path) {
   places.replacedFiles[std::move(name)] = std::move(path);
+}
+
+void SetLevelSetName(std::string name) { places.levelSetName = std::move(name); }
+
+const std::string& LevelSetName() { return places.levelSetName; }
+
+std::string HallFileName() {
+  return places.levelSetName.empty() ? std::string("Zentrik.his") : places.levelSetName + ".his";
+}
+
+std::string LevelSetNameOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  // The last extension goes, but a name that is only an extension (".dat") stays.
+  if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos && dot > 0) {
+    name = name.substr(0, dot);
+  }
+  return name == "Zentrik" ? std::string() : std::string(name);
+}
+
+void SetLevelSetFile(std::string path) {
+  places.levelSetName = LevelSetNameOf(path);
+  places.replacedFiles["Zentrik.dat"] = std::move(path);
 }
 
 std::vector<std::string> InputPaths(std::string_view name) {

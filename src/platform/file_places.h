@@ -18,6 +18,20 @@ void SetPlayerDirectory(std::string directory);
 // Opening `name` opens `path` instead, with no search.
 void SetReplacedFile(std::string name, std::string path);
 
+// The level set played, by its name: empty for the shipped set, whose hall of fame is
+// Zentrik.his; another set NAME keeps its own, NAME.his, in the same folder.
+void SetLevelSetName(std::string name);
+const std::string& LevelSetName();
+// The hall of fame's file name for the set played.
+std::string HallFileName();
+// The name of the set in a file: the file's name without its folder and its last
+// extension ("mine" for sets/mine.dat); the empty name for Zentrik.dat, the shipped
+// set's file wherever it lies.
+std::string LevelSetNameOf(std::string_view path);
+// Plays the set in `path` instead of Zentrik.dat: the file replaces it, and the set's
+// name names its hall of fame.
+void SetLevelSetFile(std::string path);
+
 // The paths tried in order when `name` is opened for reading.
 std::vector<std::string> InputPaths(std::string_view name);
 // The folder files are written into: the player's folder, or "." for the current one.

@@ -30,6 +30,17 @@ struct Keyboard {
 
 Keyboard keyboard;
 
+// The pointer's presses: a queue like the keyboard's, a little longer, since a drag
+// brings a press at every move.
+constexpr std::size_t pointerQueueLength = 32;
+struct PointerQueue {
+  std::mutex mutex;
+  std::array<PointerPress, pointerQueueLength> presses{};
+  std::size_t first = 0;
+  std::size_t count = 0;
+};
+PointerQueue pointer;
+
 // What the game has done since its last empty key read: tells a loop that does nothing
 // but poll the keyboard from one that also draws, plays or draws random numbers.
 std::atomic<std::uint64_t> randomDraws{0};
@@ -84,6 +95,27 @@ void FlushKeyboard() {
   } while (!ReadKey().empty());
 }
 
+// --- The pointer ----------------------------------------------------------------------
+
+bool PushPointerPress(const PointerPress& press) {
+  if (press.x < 0 || press.x >= 320 || press.y < 0 || press.y >= 200) return false;
+  std::lock_guard lock(pointer.mutex);
+  if (pointer.count == pointerQueueLength) return false;
+  pointer.presses[(pointer.first + pointer.count) % pointerQueueLength] = press;
+  ++pointer.count;
+  return true;
+}
+
+std::optional<PointerPress> ReadPointer() {
+  std::lock_guard lock(pointer.mutex);
+  if (pointer.count == 0) return std::nullopt;
+  const PointerPress press = pointer.presses[pointer.first];
+  pointer.first = (pointer.first + 1) % pointerQueueLength;
+  --pointer.count;
+  ++keysRead;  // a loop that takes presses is not one that only polls
+  return press;
+}
+
 // --- Random numbers ---------------------------------------------------------------------
 
 float NextRandom() {
@@ -98,6 +130,11 @@ void ResetSystem() {
     std::lock_guard lock(keyboard.mutex);
     keyboard.first = 0;
     keyboard.count = 0;
+  }
+  {
+    std::lock_guard lock(pointer.mutex);
+    pointer.first = 0;
+    pointer.count = 0;
   }
   randomState = 327680;
   randomDraws.store(0);

@@ -1,5 +1,6 @@
 #pragma once
 // Keys of the PC keyboard's type-ahead buffer, and the random number generator.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,21 @@ std::string ReadKey();
 void FlushKeyboard();
 // Hosts put keys into the type-ahead buffer from any thread; a full buffer drops the key.
 bool PushKey(std::string_view key);
+
+// --- The pointer: a mouse, or a touch on the page ----------------------------------
+// Presses of the pointer's buttons on the 320x200 picture, in screen pixels: x 0..319
+// from the left, y 0..199 from the top. A press, and every move while a button is
+// held, is one event; hosts push them from any thread, the game takes them in order.
+enum class PointerButton { Left, Right };
+struct PointerPress {
+  int x = 0;
+  int y = 0;
+  PointerButton button = PointerButton::Left;
+};
+// False when the queue is full (the press is dropped) or the point lies off the picture.
+bool PushPointerPress(const PointerPress& press);
+// The next press, if any; never waits.
+std::optional<PointerPress> ReadPointer();
 
 // --- Random numbers -----------------------------------------------------------------
 float NextRandom();

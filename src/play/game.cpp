@@ -3,6 +3,8 @@
 #include "effects/effects.h"
 #include "halloffame/hall_table.h"
 #include "levels/brick_field.h"
+#include "levels/level_set.h"
+#include "platform/cp866.h"
 #include "platform/display.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -22,10 +24,12 @@ void NextPlayer(Game& game) {
   if (game.currentPlayer > game.playerCount) game.currentPlayer = 1;
 }
 
+// After the set's last record comes the first again (50 for the shipped file).
 void NextLevel(Game& game) {
+  if (game.levelCount == 0) game.levelCount = CountLevelRecords();
   int& level = game.playerLevels[game.currentPlayer];
   level += 1;
-  if (level > LastLevel) level = 1;
+  if (level > game.levelCount) level = 1;
 }
 
 void StartGame(Game& game) {
@@ -156,6 +160,31 @@ void TurnLost(Game& game) {
   BallLostScreen();
   game.playerLives[game.currentPlayer] -= 1;
   NextPlayer(game);
+}
+
+TrialResult PlayLevelTrial(const SpriteBank& fieldSprites, const SpriteBank& prizeSprites,
+                           const SpriteBank& blankSprites, std::string_view record, int level,
+                           int SoundOn) {
+  PlayerNames names{};
+  names[1] = std::string("Проба"_cp);
+  PlayerNumbers scores{};
+  Game game{fieldSprites, prizeSprites, blankSprites, 1, names, scores, SoundOn};
+  StartGame(game);
+  game.playerLevels[1] = level;
+  game.levelCount = level;  // the level after it is never played: no file is read
+  DecodeLevelRecord(record, game.brickField, 1);
+  TrialResult result;
+  while (ChooseTurn(game)) {
+    const CycleEnd end = PlayTurn(game);
+    if (end == CycleEnd::LevelCleared) result.end = TrialEnd::Cleared;
+    if (end == CycleEnd::GiveUp || end == CycleEnd::GameOver) result.end = TrialEnd::Stopped;
+    if (end != CycleEnd::BallsLost) break;
+    TurnLost(game);
+    if (game.playerLives[1] == 0) result.end = TrialEnd::LivesLost;
+  }
+  result.score = scores[1];
+  result.livesLeft = game.playerLives[1];
+  return result;
 }
 
 // An early game over ends the game for every player at once, with the scores as they

@@ -1,12 +1,12 @@
 #pragma once
 // One game from its first turn to game over: the turn loop and the steps of a turn.
+#include <string_view>
+
 #include "game_types.h"
 #include "play/game_state.h"
 #include "play/turn_state.h"
 
 namespace zentrik {
-
-inline constexpr int LastLevel = 50;
 
 // How a ball cycle ends: the turn goes on, or the level is cleared, all balls are gone,
 // the player gives up or the game is ended early.
@@ -24,6 +24,23 @@ void LevelCleared(Game& game, int coinCount);
 void GiveUp(Game& game);
 // The bat column wiped, the lost-ball message, a life less, the next player.
 void TurnLost(Game& game);
+
+// How a trial of one level ended: cleared, every life lost, or stopped (the level given
+// up, or the game ended from the in-game menu).
+enum class TrialEnd { Cleared, LivesLost, Stopped };
+struct TrialResult {
+  TrialEnd end = TrialEnd::Stopped;
+  int score = 0;
+  int livesLeft = 0;
+};
+
+// One player plays one level, given by its record, with the game's rules, from the
+// play screen's first turn until the level is cleared, the lives are gone or the game
+// is ended; no hall of fame. The record must hold a breakable brick (else the first
+// turn would load a level from the level file).
+TrialResult PlayLevelTrial(const SpriteBank& fieldSprites, const SpriteBank& prizeSprites,
+                           const SpriteBank& blankSprites, std::string_view record, int level,
+                           int SoundOn);
 
 void PlayGame(const SpriteBank& fieldSprites, const SpriteBank& prizeSprites,
               const SpriteBank& blankSprites, int playerCount, const PlayerNames& playerNames,

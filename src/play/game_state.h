@@ -18,6 +18,9 @@ struct Game {
   PlayerNumbers playerLevels{};
   PlayerNumbers playerLives{};
   int currentPlayer = 1;
+  // Records of the level set, after which a player's level goes back to 1; 0 until the
+  // first level is left, when the level file is counted.
+  int levelCount = 0;
 };
 
 }  // namespace zentrik

@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 // do not include each other. A new room is drawn here before its first file lands.
 constexpr const char* house = R"(
   main.cpp  host/web/web_main.cpp      | the entries: the game on the SDL host, on the web host
+  editor                               | the level editor
   flow                                 | start-up and sprite set, intro and logo, main menu
   play                                 | the turn loop, ball, bat, coins and prizes, play screen
   levels  halloffame                   | the brick field and level file; the high scores

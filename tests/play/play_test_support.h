@@ -125,6 +125,7 @@ class PlayTest : public ::testing::Test {
     FillSpriteBanks(fieldSprites, prizeSprites, blankSprites);
     SetScreen(Graphics16, 0, 0);
     names[1] = "A";
+    game.levelCount = 50;  // the shipped set's records: no level file is read
   }
 
   int& CellAt(int c, int r) { return game.brickField[1][c][r]; }

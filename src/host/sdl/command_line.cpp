@@ -55,6 +55,17 @@ struct Parser {
     }
   }
 
+  // The edited file is optional: taken when it comes after "=" or as a next argument
+  // that is no option.
+  void Edit(std::optional<std::string_view> inlined) {
+    result.options.edit = true;
+    if (inlined) {
+      result.options.editFile = std::string(*inlined);
+    } else if (next < arguments.size() && !arguments[next].starts_with("-")) {
+      result.options.editFile = std::string(arguments[next++]);
+    }
+  }
+
   void Option(std::string_view argument) {
     std::optional<std::string_view> inlined;
     std::string_view option = argument;
@@ -79,6 +90,8 @@ struct Parser {
       const std::optional<std::string_view> file = Value(option, inlined);
       if (file && file->empty()) Refuse("option --levels needs a file name");
       if (file && !file->empty()) options.levelFile = std::string(*file);
+    } else if (option == "--edit") {
+      Edit(inlined);
     } else if (option.starts_with("-")) {
       Refuse("unknown option '" + std::string(argument) + "'");
     } else {
@@ -95,11 +108,16 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   while (parser.next < arguments.size() && parser.result.action == CommandAction::Run) {
     parser.Option(arguments[parser.next++]);
   }
-  return parser.result;
+  CommandLine& result = parser.result;
+  if (result.action == CommandAction::Run && result.options.edit && !result.options.levelFile.empty()) {
+    parser.Refuse("--edit and --levels cannot go together: the editor plays the set it edits");
+  }
+  return result;
 }
 
 std::string UsageText() {
   return "Usage: zentrik [OPTION]...\n"
+         "       zentrik --edit [FILE]\n"
          "A brick-breaking arcade game on a simulated 16-colour PC screen.\n"
          "\n"
          "  --fullscreen     start in full screen (Alt+Enter or F11 switches)\n"
@@ -110,6 +128,8 @@ std::string UsageText() {
          "  --user-files     keep the hall of fame and screenshots in the per-user folder\n"
          "                   ($XDG_DATA_HOME/zentrik, by default ~/.local/share/zentrik)\n"
          "  --volume N       loudness of the speaker, 0 to 100 (default 100)\n"
+         "  --edit [FILE]    edit the level set FILE (a new one when missing; without\n"
+         "                   FILE, a new set in the per-user folder)\n"
          "  --help           show this help and leave\n"
          "  --version        show the version and leave\n";
 }

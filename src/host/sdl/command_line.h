@@ -13,6 +13,8 @@ struct ProgramOptions {
   std::string levelFile;  // empty: Zentrik.dat from its usual places
   bool userFiles = false; // the hall of fame and screenshots in the per-user folder
   int volumePercent = 100;
+  bool edit = false;      // the level editor instead of the game
+  std::string editFile;   // the set it edits; empty: a new set in the per-user folder
 };
 
 enum class CommandAction { Run, ShowHelp, ShowVersion, Refuse };

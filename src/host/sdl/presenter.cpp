@@ -22,6 +22,14 @@ PixelSize AspectBox(int outputWidth, int outputHeight) {
   return {outputWidth, outputWidth * 3 / 4};
 }
 
+std::optional<PixelSize> PicturePixelAt(PixelSize window, int x, int y) {
+  const PixelSize box = AspectBox(window.width, window.height);
+  if (box.width <= 0 || box.height <= 0) return std::nullopt;
+  const int left = (window.width - box.width) / 2, top = (window.height - box.height) / 2;
+  if (x < left || y < top || x >= left + box.width || y >= top + box.height) return std::nullopt;
+  return PixelSize{(x - left) * 320 / box.width, (y - top) * 200 / box.height};
+}
+
 PixelSize PrescaledSize(PixelSize picture, PixelSize box) {
   const int kx = std::max(1, box.width / picture.width);
   const int ky = std::max(1, box.height / picture.height);
@@ -160,6 +168,12 @@ bool Presenter::Open(int windowScale, bool fullscreen) {
 void Presenter::Close() { window_.reset(); }
 
 Uint32 Presenter::WindowId() const { return window_ ? SDL_GetWindowID(window_.get()) : 0; }
+
+PixelSize Presenter::WindowSize() const {
+  PixelSize size{0, 0};
+  if (window_) SDL_GetWindowSize(window_.get(), &size.width, &size.height);
+  return size;
+}
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct PixelSize {
 int InitialWindowScale(int usableWidth, int usableHeight);
 // The largest 4:3 box inside an output of this size.
 PixelSize AspectBox(int outputWidth, int outputHeight);
+// The pixel of the 320x200 picture under window point (x, y) of a window of this size,
+// as the window shows it (a 4:3 box, centred); none off the picture.
+std::optional<PixelSize> PicturePixelAt(PixelSize window, int x, int y);
 // The picture enlarged by whole multiples, each axis the largest that fits in the box
 // (at least 1): what nearest-neighbour sampling makes before the linear stretch.
 PixelSize PrescaledSize(PixelSize picture, PixelSize box);
@@ -96,6 +100,8 @@ class Presenter {
   bool Open(int windowScale, bool fullscreen);
   void Close();
   Uint32 WindowId() const;
+  // The window's size in the units of its mouse events.
+  PixelSize WindowSize() const;
 
   // Shows a snapshot of the visible picture if its colours differ from those shown
   // last; tells whether it was presented.

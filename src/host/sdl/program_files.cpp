@@ -41,12 +41,30 @@ void SetUpProgramFiles(const ProgramOptions& options) {
   if (options.userFiles) {
     SetPlayerDirectory(PerUserDirectory(std::getenv("XDG_DATA_HOME"), HomeDirectory()));
   }
-  if (!options.levelFile.empty()) SetReplacedFile("Zentrik.dat", options.levelFile);
+  if (!options.levelFile.empty()) SetLevelSetFile(options.levelFile);
 }
 
 std::string ScreenshotDirectory() {
   PreparePlayerDirectory();  // a folder that cannot be made fails the screenshot's write
   return WritingDirectory();
+}
+
+std::string NewLevelSetPath(std::string& why) {
+  const std::string directory = PerUserDirectory(std::getenv("XDG_DATA_HOME"), HomeDirectory());
+  if (directory.empty()) {
+    why = "no per-user folder (HOME is not set)";
+    return "";
+  }
+  std::error_code error;
+  std::filesystem::create_directories(directory, error);
+  if (error) {
+    why = directory + ": " + error.message();
+    return "";
+  }
+  for (int n = 1;; ++n) {
+    const std::string path = directory + "/levels" + (n == 1 ? std::string() : std::to_string(n)) + ".dat";
+    if (!std::filesystem::exists(path, error)) return path;
+  }
 }
 
 bool LevelFileReadable(const std::string& path, std::string& why) {

@@ -12,6 +12,10 @@ namespace zentrik {
 void SetUpProgramFiles(const ProgramOptions& options);
 // Where F12 saves screenshots: the player's folder, made when missing, or the current one.
 std::string ScreenshotDirectory();
+// Where the editor keeps a new set when none is named: levels.dat in the per-user
+// folder (made when missing), or levels2.dat, levels3.dat... when that one exists.
+// Empty, with the reason in `why`, when there is no such folder.
+std::string NewLevelSetPath(std::string& why);
 // False, with the reason in `why`, when the level file named on the command line cannot
 // be read.
 bool LevelFileReadable(const std::string& path, std::string& why);

@@ -135,6 +135,8 @@ class MainLoop {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
       case SDL_TEXTINPUT: HandleKeys(mapper_.HandleEvent(event, MonotonicNs())); break;
+      case SDL_MOUSEBUTTONDOWN: PressPointer(event.button.x, event.button.y, SDL_BUTTON(event.button.button)); break;
+      case SDL_MOUSEMOTION: PressPointer(event.motion.x, event.motion.y, event.motion.state); break;
       case SDL_CONTROLLERDEVICEADDED:
       case SDL_CONTROLLERDEVICEREMOVED:
       case SDL_CONTROLLERBUTTONDOWN:
@@ -142,6 +144,16 @@ class MainLoop {
       case SDL_CONTROLLERAXISMOTION: PushKeys(gamepads_.HandleEvent(event, MonotonicNs())); break;
       default: break;
     }
+  }
+
+  // A press of the left or right button, or a move while one is held, at a window point.
+  void PressPointer(int x, int y, Uint32 buttons) {
+    const bool left = (buttons & SDL_BUTTON_LMASK) != 0, right = (buttons & SDL_BUTTON_RMASK) != 0;
+    if (!left && !right) return;
+    const std::optional<PixelSize> pixel = PicturePixelAt(presenter_.WindowSize(), x, y);
+    if (!pixel) return;
+    PushPointerPress({pixel->width, pixel->height, left ? PointerButton::Left : PointerButton::Right});
+    host_.KeyArrived();
   }
 
   void HandleWindowEvent(const SDL_WindowEvent& window) {
