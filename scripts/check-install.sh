@@ -4,7 +4,8 @@
 # icon size; the command line; and a game played by the installed binary under Xvfb,
 # started from another folder with HOME and XDG_DATA_HOME in the temporary folder as its
 # desktop entry starts it, which must find its level file and keep its hall of fame in
-# the per-user folder.
+# the per-user folder; and the installed editor driven by keys, which must save what
+# was typed and come back from a trial of the level.
 #   scripts/check-install.sh BUILD_DIR
 set -euo pipefail
 build="$1"
@@ -55,4 +56,5 @@ status=0
   fail "a bad value is told as: $(head -1 "$work/refused")"
 
 "$(dirname "$0")/play-installed.sh" "$zentrik" "$work"
+"$(dirname "$0")/edit-installed.sh" "$zentrik" "$work"
 echo "check-install: the installed layout is complete"

@@ -153,7 +153,7 @@ void EditLevelSet(const std::string& file) {
     return;
   }
   DrawWholeScreen(editor);
-  FlushKeyboard();
+  // Keys typed while the editor started are kept: scripts may type ahead.
   for (;;) {
     if (const std::string key = ReadKey(); !key.empty()) {
       if (TakeKey(editor, key) == Going::Leave) return;

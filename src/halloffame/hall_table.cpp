@@ -46,15 +46,16 @@ void PrintHallName(std::string_view name) {
   PrintGlyphs(name.substr(0, nameColumnWidth), sameLine);
 }
 
-void PrintHallEntries(const HallNames& hallNames, const HallScores& hallScores) {
+// Place 1 on text row `firstRow`, the others below it.
+void PrintHallEntries(const HallNames& hallNames, const HallScores& hallScores, int firstRow) {
   for (int i = 1; i <= hallSize; ++i) {
     SetColour(PlaceColour(i));
-    SetCursor(i + 2, 11);
+    SetCursor(firstRow + i - 1, 11);
     PrintFormatted("##", i, sameLine);
     PrintText(".", sameLine);
     PrintHallName(hallNames[i]);
     PrintText(" ", lineEnd);
-    SetCursor(i + 2, 25);
+    SetCursor(firstRow + i - 1, 25);
     PrintFormatted("######", hallScores[i], lineEnd);
   }
 }
@@ -73,18 +74,13 @@ void DrawBrickColumns(const SpriteBank& fieldSprites) {
   }
 }
 
-// The title, and under it the name of the set played when it is not the shipped one
-// (the title then moves a row up, so that the table keeps its rows).
-void PrintHallTitle() {
-  const std::string& setName = LevelSetName();
-  SetColour(13);
-  SetCursor(setName.empty() ? 2 : 1, 14);
-  PrintText("Лучшие игроки :"_cp, lineEnd);
-  if (setName.empty()) return;
-  constexpr std::size_t widest = 22;  // between the brick columns
+// The name of the set played, when it is not the shipped one, centred on text row 3
+// between the brick columns.
+void PrintSetName(const std::string& setName) {
+  constexpr std::size_t widest = 22;
   const std::string shown = Cp866OfFileName(setName).substr(0, widest);
   SetColour(7);
-  SetCursor(2, 11 + static_cast<int>((widest - shown.size()) / 2));
+  SetCursor(3, 11 + static_cast<int>((widest - shown.size()) / 2));
   PrintGlyphs(shown, lineEnd);
 }
 
@@ -111,11 +107,18 @@ void ShowHallOfFame(HallNames& hallNames, HallScores& hallScores, const SpriteBa
                     const SpriteBank& /*prizeSprites*/, const SpriteBank& /*blankSprites*/) {
   LoadHallOfFame(hallNames, hallScores);
   ClearPage();
+  // A set of the player's own shows its name under the title; the table and the line
+  // under it move a row down for it.
+  const std::string& setName = LevelSetName();
+  const int shift = setName.empty() ? 0 : 1;
   SetColour(11);
-  SetCursor(23, 11);
+  SetCursor(23 + shift, 11);
   PrintText("Выход- любая клавиша"_cp, lineEnd);
-  PrintHallTitle();
-  PrintHallEntries(hallNames, hallScores);
+  SetColour(13);
+  SetCursor(2, 14);
+  PrintText("Лучшие игроки :"_cp, lineEnd);
+  if (!setName.empty()) PrintSetName(setName);
+  PrintHallEntries(hallNames, hallScores, 3 + shift);
   DrawBrickColumns(fieldSprites);
 }
 

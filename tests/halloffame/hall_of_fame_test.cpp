@@ -20,6 +20,7 @@
 #include "platform/cp866.h"
 #include "platform/display.h"
 #include "platform/errors.h"
+#include "platform/file_places.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "screens/screen_test_support.h"
@@ -254,6 +255,39 @@ TEST(HallOfFame, TableShowsPlacesNamesScoresInBandsBetweenBrickColumns) {
     EXPECT_EQ(PageAttribute(0, tileColumns[t] + 8, 196), 0);
     EXPECT_EQ(PageAttribute(0, tileColumns[t] + 8, 3), 0);
   }
+}
+
+// A set other than the shipped one enters its scores into its own table, NAME.his
+// beside Zentrik.his, which stays as it was; its table shows the set's name under the
+// title, and the places a row lower.
+TEST(HallOfFame, EachSetKeepsItsOwnTable) {
+  checks::TempWorkDir directory;
+  testing::RecordingHost host;
+  MachineScope machine(host);
+  host.inner.SetTimeLimit(10);
+  SetScreen(Graphics16, 0, 0);
+  SetWindow(1, 1, 320, 200);
+  const std::string shipped = HallFile({{"Old", 300}});
+  WriteHallFile(shipped);
+  fs::create_directory("sets");
+  SetLevelSetFile("sets/Мои уровни.dat");
+  SpriteBank fieldSprites{}, prizeSprites{}, blankSprites{};
+  FillTestBanks(fieldSprites);
+  PlayerNames playerNames;
+  PlayerNumbers playerScores{};
+  playerNames[1] = "Ivan";
+  playerScores[1] = 250;
+
+  UpdateHallOfFame(playerScores, 1, fieldSprites, prizeSprites, blankSprites, playerNames);
+
+  EXPECT_EQ(ReadHallFile(), shipped);
+  EXPECT_EQ(checks::GetFile("Мои уровни.his"), HallFile({{"Ivan", 250}}));
+  EXPECT_FALSE(fs::exists("sets/Мои уровни.his"));  // kept where Zentrik.his is kept
+  EXPECT_TRUE(testing::RowShowsText(0, 2, 14, "Лучшие игроки :"_cp, 13));
+  EXPECT_TRUE(testing::RowShowsText(0, 3, 17, "Мои уровни"_cp, 7));
+  EXPECT_TRUE(testing::RowShowsText(0, 4, 11, " 1.Ivan ", 12));
+  EXPECT_TRUE(testing::RowShowsText(0, 23, 11, "20. ", 9));
+  EXPECT_TRUE(testing::RowShowsText(0, 24, 11, "Выход- любая клавиша"_cp, 11));
 }
 
 }  // namespace

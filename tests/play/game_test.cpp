@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "fixtures/screen_checks.h"
+#include "fixtures/work_dir.h"
+#include "levels/level_set.h"
+#include "platform/file_places.h"
 #include "platform/system.h"
 #include "platform/tone.h"
 #include "play/play_screen.h"
@@ -67,6 +70,24 @@ TEST_F(GameTest, ClearedLevelCountsTheCoinBarOutPointByPoint) {
     }
     EXPECT_EQ(lit, 0);
   }
+}
+
+// A set of three records goes on with record 1 after its third level, whether the
+// level is cleared or given up; the shipped set's fifty wrap as before.
+TEST_F(GameTest, ASetWrapsAfterItsLastRecord) {
+  checks::TempWorkDir directory;
+  checks::PutFile("three.dat", LevelSetBytes({"=", "<", ">"}));
+  SetLevelSetFile("three.dat");
+  game.levelCount = 0;  // counted from the file when the first level is left
+  game.playerLevels[1] = 2;
+  LevelCleared(game, 0);
+  EXPECT_EQ(game.playerLevels[1], 3);
+  EXPECT_EQ(game.levelCount, 3);
+  LevelCleared(game, 0);
+  EXPECT_EQ(game.playerLevels[1], 1);
+  game.playerLevels[1] = 3;
+  GiveUp(game);
+  EXPECT_EQ(game.playerLevels[1], 1);
 }
 
 struct TurnOrderCase {

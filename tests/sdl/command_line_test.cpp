@@ -48,6 +48,20 @@ TEST(CommandLine, OptionsAndTheirValues) {
          o.volumePercent = 20;
          o.windowScale = 1;
        })},
+      // The edited file is optional: a next argument that is an option is not it.
+      {{"--edit"}, CommandAction::Run, with([](auto& o) { o.edit = true; })},
+      {{"--edit", "new.dat"}, CommandAction::Run, with([](auto& o) {
+         o.edit = true;
+         o.editFile = "new.dat";
+       })},
+      {{"--edit", "--fullscreen"}, CommandAction::Run, with([](auto& o) {
+         o.edit = true;
+         o.fullscreen = true;
+       })},
+      {{"--edit=-odd.dat"}, CommandAction::Run, with([](auto& o) {
+         o.edit = true;
+         o.editFile = "-odd.dat";
+       })},
       // --help ends the parsing: what follows it is not looked at.
       {{"--help", "--bogus"}, CommandAction::ShowHelp, defaults},
   };
@@ -63,6 +77,8 @@ TEST(CommandLine, OptionsAndTheirValues) {
     EXPECT_EQ(command.options.windowScale, c.options.windowScale);
     EXPECT_EQ(command.options.volumePercent, c.options.volumePercent);
     EXPECT_EQ(command.options.levelFile, c.options.levelFile);
+    EXPECT_EQ(command.options.edit, c.options.edit);
+    EXPECT_EQ(command.options.editFile, c.options.editFile);
   }
 }
 
@@ -88,6 +104,8 @@ TEST(CommandLine, FaultsAreNamedInOneLine) {
       {{"--levels="}, "option --levels needs a file name"},
       {{"--fullscreen=yes"}, "option --fullscreen takes no value"},
       {{"--help=me"}, "option --help takes no value"},
+      {{"--edit", "a.dat", "--levels", "b.dat"},
+       "--edit and --levels cannot go together: the editor plays the set it edits"},
       // The first fault is the one told, and a later --help does not hide it.
       {{"--bogus", "--scale", "0", "--help"}, "unknown option '--bogus'"},
   };
@@ -102,7 +120,7 @@ TEST(CommandLine, FaultsAreNamedInOneLine) {
 
 TEST(CommandLine, UsageNamesEveryOption) {
   const std::string usage = UsageText();
-  for (const char* option : {"--fullscreen", "--scale N", "--levels FILE", "--user-files",
+  for (const char* option : {"--fullscreen", "--scale N", "--levels FILE", "--user-files", "--edit [FILE]",
                              "--volume N", "--help", "--version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Drives the installed editor under Xvfb with xdotool, in an empty folder of WORK:
+# `zentrik --edit new.dat`, the keys 1, Right, 2, Down, 3, Right, 4, F2, Esc must leave
+# a new.dat of exactly one record (stone at column 2 row 2, shaded stone at 3,2, cyan at
+# 3,3, green at 4,3) and end the editor with status 0. Then the editor is started on it
+# again and F5 plays the level: G ends that game, and the keys Right, 1, F2 typed until
+# the file changes show that the editor came back and still saves.
+#   scripts/edit-installed.sh ZENTRIK WORK
+set -euo pipefail
+zentrik="$1"
+work="$2/edit"
+fail() {
+  echo "edit-installed: $*" >&2
+  [ -f "$work/editor.err" ] && sed 's/^/  editor: /' "$work/editor.err" >&2
+  exit 1
+}
+
+mkdir -p "$work/folder" "$work/home"
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+editor=""
+cleanup() {
+  [ -n "$editor" ] && kill "$editor" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -1 "$work/display")"
+
+start_editor() {
+  (cd "$work/folder" && HOME="$work/home" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy \
+    exec "$zentrik" --edit new.dat --scale 1 >"$work/editor.out" 2>"$work/editor.err") &
+  editor=$!
+  window="$(timeout 20 xdotool search --sync --name '^Zentrik$' | head -1)" || fail "no window"
+}
+
+# Waits up to 20 s for the editor to end; it must end with status 0.
+wait_for_end() {
+  for _ in $(seq 200); do
+    kill -0 "$editor" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$editor" 2>/dev/null && fail "the editor did not leave on Esc"
+  local status=0
+  wait "$editor" || status=$?
+  editor=""
+  [ "$status" -eq 0 ] || fail "the editor ended with status $status"
+}
+
+start_editor
+xdotool key --window "$window" --delay 100 1 Right 2 Down 3 Right 4 F2 Escape
+wait_for_end
+expected="$(printf '">     :a%52s"\r\n' '')"
+[ "$(cat "$work/folder/new.dat")" = "$expected" ] ||
+  fail "new.dat holds $(od -c "$work/folder/new.dat" | head -3), not the four cells"
+
+start_editor
+xdotool key --window "$window" F5
+for _ in $(seq 60); do
+  xdotool key --window "$window" --delay 100 g Right 1 F2 2>/dev/null || true
+  sleep 0.4
+  [ "$(cat "$work/folder/new.dat")" != "$expected" ] && break
+done
+[ "$(cat "$work/folder/new.dat")" != "$expected" ] || fail "the editor did not come back from F5"
+xdotool key --window "$window" Escape
+wait_for_end
+[ ! -e "$work/folder/Zentrik.his" ] && [ ! -e "$work/data/zentrik/Zentrik.his" ] ||
+  fail "the trial of a level wrote a hall of fame"
+echo "edit-installed: the editor saved the cells typed, and came back from a trial"
