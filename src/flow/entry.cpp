@@ -8,6 +8,7 @@
 
 #include "flow/intro.h"
 #include "flow/sprites.h"
+#include "halloffame/hall_table.h"
 #include "platform/error_report.h"
 
 namespace zentrik {
@@ -22,6 +23,17 @@ int ReportAndEnd(const ServiceError& error) {
   } catch (...) {
   }
   return 1;
+}
+
+// Asked to end on the game-over screen, before the game's scores were saved: they are
+// saved on the way out, and a failure of that save is reported.
+int SaveHeldScoresAndEnd() {
+  try {
+    SaveHeldScores();
+    return 0;
+  } catch (const ServiceError& error) {
+    return ReportAndEnd(error);
+  }
 }
 
 }  // namespace
@@ -40,7 +52,7 @@ int RunGuarded(const std::function<void()>& body) {
   } catch (const ServiceError& error) {
     return ReportAndEnd(error);
   } catch (const QuitRequest&) {
-    return 0;
+    return SaveHeldScoresAndEnd();
   } catch (const ProgramExit& exit) {
     return exit.status;
   } catch (const std::bad_alloc&) {

@@ -5,6 +5,7 @@
 
 #include "platform/cp866.h"
 #include "platform/display.h"
+#include "platform/file_lock.h"
 #include "platform/file_places.h"
 #include "platform/text.h"
 #include "screens/wipe.h"
@@ -84,20 +85,61 @@ void PrintSetName(const std::string& setName) {
   PrintGlyphs(shown, lineEnd);
 }
 
-}  // namespace
-
-void UpdateHallOfFame(const PlayerNumbers& playerScores, int playerCount,
-                      const SpriteBank& fieldSprites, const SpriteBank& prizeSprites,
-                      const SpriteBank& blankSprites, const PlayerNames& playerNames) {
+// Reads the table afresh, enters the game's scores and saves it, all under the lock of
+// the file's folder: another game's save cannot come between the read and the write.
+void EnterScores(const PlayerNumbers& playerScores, int playerCount, const PlayerNames& playerNames) {
+  const FolderLock lock(HallFileName());
   HallNames hallNames;
   HallScores hallScores;
-  LoadHallOfFame(hallNames, hallScores);
+  LoadHallOfFameForUpdate(hallNames, hallScores);
   for (int i = 1; i <= playerCount; ++i) {
     const float score = static_cast<float>(playerScores[i]);
     const int j = HallPlace(score, hallScores);
     if (j != 0) EnterHallOfFame(j, playerNames[i], score, hallNames, hallScores);
   }
   SaveHallOfFame(hallNames, hallScores);
+}
+
+// The scores of the game on its game-over screen, until its table is saved.
+struct HeldScores {
+  bool held = false;
+  bool saved = false;  // by SaveHeldScores, before UpdateHallOfFame came
+  PlayerNumbers playerScores{};
+  int playerCount = 0;
+  PlayerNames playerNames;
+
+  bool Holds(const PlayerNumbers& scores, int count, const PlayerNames& names) const {
+    if (!held || count != playerCount) return false;
+    for (int i = 1; i <= count; ++i) {
+      if (scores[i] != playerScores[i] || names[i] != playerNames[i]) return false;
+    }
+    return true;
+  }
+};
+
+HeldScores heldScores;
+
+}  // namespace
+
+void HoldScoresForHallOfFame(const PlayerNumbers& playerScores, int playerCount,
+                             const PlayerNames& playerNames) {
+  heldScores = HeldScores{true, false, playerScores, playerCount, playerNames};
+}
+
+void SaveHeldScores() {
+  if (!heldScores.held || heldScores.saved) return;
+  EnterScores(heldScores.playerScores, heldScores.playerCount, heldScores.playerNames);
+  heldScores.saved = true;
+}
+
+void UpdateHallOfFame(const PlayerNumbers& playerScores, int playerCount,
+                      const SpriteBank& fieldSprites, const SpriteBank& prizeSprites,
+                      const SpriteBank& blankSprites, const PlayerNames& playerNames) {
+  const bool savedAlready = heldScores.saved && heldScores.Holds(playerScores, playerCount, playerNames);
+  if (!savedAlready) EnterScores(playerScores, playerCount, playerNames);
+  heldScores = HeldScores();
+  HallNames hallNames;
+  HallScores hallScores;
   SetScreen(Graphics16, 1, 0);
   ShowHallOfFame(hallNames, hallScores, fieldSprites, prizeSprites, blankSprites);
   ColumnWipe();

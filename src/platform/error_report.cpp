@@ -15,6 +15,8 @@ namespace zentrik {
 void ReportServiceError(const ServiceError& error) {
   const std::string line = error.Name() + " in " + error.Place();
   const std::string_view prompt = "Hit any key to return to system";
+  // A file's failure names the file and the reason first, in a line of its own.
+  if (!error.Detail().empty()) std::fprintf(stderr, "zentrik: %s\n", error.Detail().c_str());
   std::fprintf(stderr, "%s\n%.*s\n", line.c_str(), static_cast<int>(prompt.size()),
                prompt.data());
   if (!MachineInstalled()) return;

@@ -1,5 +1,6 @@
 // Reading a field of a text file, text fields and number fields, and writing the record
 // lines that read back as their text and number.
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -15,7 +16,11 @@ constexpr int lineFeed = 10;
 FieldReader::FieldReader(std::string_view bytes) {
   bytes_.reserve(bytes.size());
   for (char byte : bytes) {
-    if (byte != '\0') bytes_.push_back(byte);
+    if (byte != '\0') {
+      bytes_.push_back(byte);
+    } else {
+      zeroBytes_.push_back(bytes_.size());
+    }
   }
 }
 
@@ -32,6 +37,7 @@ void FieldReader::SkipBlanks() {
 }
 
 bool FieldReader::ConsumeSeparator() {
+  lastSeparator_ = Peek() == ',' || Peek() == carriageReturn ? Peek() : 0;
   if (Peek() == ',') {
     ++position_;
     return true;
@@ -72,6 +78,14 @@ bool FieldReader::ReadText(std::string& text) {
 }
 
 bool FieldReader::ReadNumber(double& number) {
+  std::string text;
+  bool endsLine = false;
+  if (!ReadNumberText(text, endsLine)) return false;
+  number = NumberFromText(text);
+  return true;
+}
+
+bool FieldReader::ReadNumberText(std::string& text, bool& endsLine) {
   const std::size_t start = position_;
   // A byte 10 between numbers counts as a blank, so a file of 10-ended lines still reads.
   while (Peek() == ' ' || Peek() == lineFeed) ++position_;
@@ -79,15 +93,78 @@ bool FieldReader::ReadNumber(double& number) {
     position_ = start;
     return false;
   }
-  std::string text;
+  text.clear();
   while (!AtEnd() && Peek() != ' ' && Peek() != ',' && Peek() != carriageReturn &&
          Peek() != lineFeed) {
     text.push_back(bytes_[position_++]);
   }
-  while (Peek() == ' ' || Peek() == lineFeed) ++position_;
+  bool lineFed = false;
+  while (Peek() == ' ' || Peek() == lineFeed) {
+    lineFed = lineFed || Peek() == lineFeed;
+    ++position_;
+  }
   ConsumeSeparator();
-  number = NumberFromText(text);
+  endsLine = lastSeparator_ == carriageReturn || (lastSeparator_ == 0 && (lineFed || AtEnd()));
   return true;
+}
+
+FieldReader::Record FieldReader::ReadRecord(std::string& text, double& number) {
+  const std::size_t start = position_;
+  if (!ReadText(text)) {
+    position_ = bytes_.size();
+    return Record::Blank;
+  }
+  bool sound = lastSeparator_ == ',';
+  std::string numberText;
+  bool endsLine = false;
+  sound = sound && ReadNumberText(numberText, endsLine) && endsLine && IsNumberText(numberText);
+  const auto zero = std::lower_bound(zeroBytes_.begin(), zeroBytes_.end(), start);
+  sound = sound && (zero == zeroBytes_.end() || *zero >= position_);
+  if (!sound) {
+    PassLineFrom(start);
+    return Record::Damaged;
+  }
+  number = NumberFromText(numberText);
+  return Record::Sound;
+}
+
+void FieldReader::PassLineFrom(std::size_t start) {
+  position_ = start;
+  while (position_ < bytes_.size()) {
+    const char byte = bytes_[position_++];
+    if (byte == lineFeed) return;
+    if (byte == carriageReturn) {
+      if (Peek() == lineFeed) ++position_;
+      return;
+    }
+  }
+}
+
+int FieldReader::LineNumber() const {
+  int line = 1;
+  for (std::size_t i = 0; i < position_ && i < bytes_.size(); ++i) {
+    const bool crBeforeLf = bytes_[i] == carriageReturn && i + 1 < bytes_.size() && bytes_[i + 1] == lineFeed;
+    if ((bytes_[i] == carriageReturn && !crBeforeLf) || bytes_[i] == lineFeed) ++line;
+  }
+  return line;
+}
+
+bool IsNumberText(std::string_view text) {
+  std::size_t length = 0;
+  if (length < text.size() && (text[length] == '+' || text[length] == '-')) ++length;
+  bool digits = false;
+  const auto takeDigits = [&] {
+    while (length < text.size() && text[length] >= '0' && text[length] <= '9') {
+      ++length;
+      digits = true;
+    }
+  };
+  takeDigits();
+  if (length < text.size() && text[length] == '.') {
+    ++length;
+    takeDigits();
+  }
+  return digits && length == text.size();
 }
 
 double NumberFromText(std::string_view text) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zentrik {
 
@@ -19,16 +20,34 @@ class FieldReader {
   bool ReadNumber(double& number);
   // Where the next field's reading begins, in the bytes without their byte 0.
   std::size_t Position() const { return position_; }
+  // A record line of a text field and a number field, read as ReadText and ReadNumber
+  // read them. Damaged: the text field not ended by a comma (cut short, or no number
+  // after it), the number field not all number or not ended by the line's end, or a byte
+  // 0 anywhere in it; the reader then goes on at the line after the one the record began
+  // on. Blank: nothing but blanks and line feeds was left, and they are passed over.
+  enum class Record { Sound, Damaged, Blank };
+  Record ReadRecord(std::string& text, double& number);
+  // The line the next read begins on, from 1: lines end in 13 and 10, 13 or 10.
+  int LineNumber() const;
 
  private:
   int Peek() const;
   void SkipBlanks();
   // Consumes a comma, or a line end (13 and the 10 after it) if one is next.
   bool ConsumeSeparator();
+  // A number field's text; `endsLine` tells whether the line's end (or the file's) ended it.
+  bool ReadNumberText(std::string& text, bool& endsLine);
+  void PassLineFrom(std::size_t start);
 
   std::string bytes_;
   std::size_t position_ = 0;
+  int lastSeparator_ = 0;  // what the last ConsumeSeparator consumed: ',' or 13, else 0
+  std::vector<std::size_t> zeroBytes_;  // where a byte 0 was taken out, in bytes_
 };
+
+// True when the whole text is a number as a number field is written: an optional sign,
+// digits, an optional decimal point and digits, and a digit at least.
+bool IsNumberText(std::string_view text);
 
 // The value of a number field's text: an optional sign, digits, an optional decimal
 // point and more digits; anything after that is ignored, and no digits read as 0.

@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 
 namespace zentrik {
 
@@ -51,12 +54,12 @@ std::string FolderOf(const std::string& path) {
 }
 
 int FollowLinks(const std::string& path, std::string& target) {
-  constexpr int maxLinks = 40;  // as the system itself follows them
   target = path;
-  for (int link = 0; link < maxLinks; ++link) {
+  for (int followed = 0;; ++followed) {
     struct stat info {};
     if (::lstat(target.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
     if (!S_ISLNK(info.st_mode)) return 0;
+    if (followed == maxFollowedLinks) return ELOOP;
     std::string next(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
     const ssize_t length = ::readlink(target.c_str(), next.data(), next.size());
     if (length < 0) return errno;
@@ -64,7 +67,6 @@ int FollowLinks(const std::string& path, std::string& target) {
     next.resize(static_cast<std::size_t>(length));
     target = next.starts_with('/') ? next : FolderOf(target) + next;
   }
-  return ELOOP;
 }
 
 std::string TemporaryPatternOf(const std::string& target) {
@@ -112,6 +114,98 @@ void RemoveStaleTemporaries(const std::string& target, const timespec& runStart)
     }
   }
   ::closedir(directory);
+}
+
+namespace {
+
+void (*problemSink)(const std::string& line) = nullptr;
+
+std::string_view KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a file";
+}
+
+// The refusal of a file that is there but not a regular one, or a plain lack of rights.
+std::string RefusalReason(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    return "not a regular file (" + std::string(KindOf(info.st_mode)) + ")";
+  }
+  return "permission denied";
+}
+
+}  // namespace
+
+std::string FileErrorReason(int error, const std::string& path) {
+  switch (error) {
+    case ENOENT: return "no such file";
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return "disk full";
+    case EIO: return "input/output error";
+    case EPERM:
+    case EACCES: return RefusalReason(path);
+    case EROFS: return "read-only file system";
+    case ELOOP: return "more than 40 links in a row";
+    case fileTooLong: return "larger than 1 MiB";
+    case ENOTDIR: return "not a folder";
+    case danglingFolderLink: return "a link to a missing folder";
+    default: return std::strerror(error);
+  }
+}
+
+void TellFileProblem(const std::string& path, std::string_view what) {
+  const std::string line = "zentrik: " + path + ": " + std::string(what);
+  if (problemSink != nullptr) {
+    problemSink(line);
+  } else {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+}
+
+void SetFileProblemSink(void (*sink)(const std::string& line)) { problemSink = sink; }
+
+namespace {
+
+// "PATH.damaged-20261225-081500", with "-2", "-3" ... after it when that name is taken.
+int CreateAsideFile(const std::string& path, std::string& aside) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char date[32];
+  std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", &local);
+  const std::string base = path + ".damaged-" + date;
+  for (int attempt = 1; attempt < 100; ++attempt) {
+    aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+    const int descriptor = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::string CopyFileAside(const std::string& path) {
+  std::string target;
+  std::string bytes;
+  if (FollowLinks(path, target) != 0 || ReadRegularFile(target, bytes) != 0) return "";
+  std::string aside;
+  const int descriptor = CreateAsideFile(target, aside);
+  if (descriptor < 0) return "";
+  std::string_view rest = bytes;
+  bool written = true;
+  while (!rest.empty() && written) {
+    const ssize_t count = ::write(descriptor, rest.data(), rest.size());
+    written = count > 0 || (count < 0 && errno == EINTR);
+    if (count > 0) rest.remove_prefix(static_cast<std::size_t>(count));
+  }
+  written = written && ::fsync(descriptor) == 0;
+  ::close(descriptor);
+  if (!written) ::unlink(aside.c_str());  // a cut copy is no copy
+  return written ? aside : "";
 }
 
 }  // namespace zentrik

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <map>
 
+#include "platform/file_access.h"
 #include "platform/files.h"
 
 namespace zentrik {
@@ -31,6 +32,8 @@ std::string Joined(const std::string& directory, std::string_view name) {
 int MakeDirectories(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+  // A link to a folder that is gone: mkdir would take it as the folder, made already.
+  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return danglingFolderLink;
   const std::size_t slash = path.find_last_of('/', path.size() > 1 ? path.size() - 2 : 0);
   if (slash != std::string::npos && slash > 0) {
     if (const int error = MakeDirectories(path.substr(0, slash)); error != 0) return error;
@@ -93,6 +96,13 @@ std::vector<std::string> InputPaths(std::string_view name) {
 std::string WritingDirectory() {
   return places.playerDirectory.empty() ? std::string(".") : places.playerDirectory;
 }
+
+std::string WrittenPath(std::string_view name) {
+  const std::string directory = WritingDirectory();
+  return directory == "." || name.starts_with('/') ? std::string(name) : Joined(directory, name);
+}
+
+const std::string& PlayerDirectory() { return places.playerDirectory; }
 
 int PreparePlayerDirectory() {
   return places.playerDirectory.empty() ? 0 : MakeDirectories(places.playerDirectory);

@@ -36,8 +36,13 @@ void SetLevelSetFile(std::string path);
 std::vector<std::string> InputPaths(std::string_view name);
 // The folder files are written into: the player's folder, or "." for the current one.
 std::string WritingDirectory();
-// Creates the player's folder when it is missing: 0, or the errno of the failure.
+// The path `name` is written to: in the writing folder, or as it is when absolute.
+std::string WrittenPath(std::string_view name);
+// Creates the player's folder when it is missing: 0, or the errno of the failure
+// (danglingFolderLink for a link to a missing folder in its place).
 int PreparePlayerDirectory();
+// The player's folder as set, empty when none.
+const std::string& PlayerDirectory();
 
 // The per-user folder: $XDG_DATA_HOME/zentrik when that is an absolute path, else
 // $HOME/.local/share/zentrik; empty when neither gives one.

@@ -13,6 +13,7 @@
 
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/file_lock.h"
 #include "platform/fields.h"
 #include "platform/file_places.h"
 #include "platform/files.h"
@@ -34,6 +35,7 @@ struct FileChannel {
 };
 
 FileChannel channel;
+std::string lastInputPath;  // the file the last ForInput read
 // When the machine was installed: temporaries older than that are left from a past run.
 timespec runStart{};
 constexpr int staleMarginSeconds = 2;
@@ -55,8 +57,10 @@ std::string_view ErrorNameOf(int error) {
   }
 }
 
-[[noreturn]] void RaiseFor(int error, std::string_view service, std::source_location where) {
-  RaiseServiceError(ErrorNameOf(error), service, where);
+// The error report of a failed call on `path`, which names the file and the reason.
+[[noreturn]] void RaiseFor(int error, const std::string& path, std::string_view service,
+                           std::source_location where) {
+  RaiseServiceError(ErrorNameOf(error), service, where, path + ": " + FileErrorReason(error, path));
 }
 
 void DiscardChannel() {
@@ -67,11 +71,12 @@ void DiscardChannel() {
   channel = FileChannel();
 }
 
-// Writes all bytes, or gives the errno of the failure.
-int WriteAll(int descriptor, std::string_view bytes) {
+// Writes all bytes, or gives the errno of the failure. `newRoom`: the bytes take room on
+// the disk (not so when they go over bytes the file holds already).
+int WriteAll(int descriptor, std::string_view bytes, bool newRoom = true) {
   while (!bytes.empty()) {
     std::size_t chunk = bytes.size();
-    if (writeFailureAfterBytes >= 0) {
+    if (writeFailureAfterBytes >= 0 && newRoom) {
       if (writeFailureAfterBytes == 0) return writeFailureError;
       if (chunk > static_cast<std::size_t>(writeFailureAfterBytes)) chunk = writeFailureAfterBytes;
     }
@@ -80,7 +85,7 @@ int WriteAll(int descriptor, std::string_view bytes) {
       if (errno == EINTR) continue;
       return errno;
     }
-    if (writeFailureAfterBytes >= 0) writeFailureAfterBytes -= written;
+    if (writeFailureAfterBytes >= 0 && newRoom) writeFailureAfterBytes -= written;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return 0;
@@ -91,21 +96,38 @@ int WriteAll(int descriptor, std::string_view bytes) {
 void OpenForInput(const std::string& name, std::source_location where) {
   std::string bytes;
   int error = ENOENT;
+  std::string tried = name;
   for (const std::string& path : InputPaths(name)) {
     bytes.clear();
     error = ReadRegularFile(path, bytes);
+    if (error == 0 || error != ENOENT) tried = path;
     if (error != ENOENT) break;
   }
-  if (error != 0) RaiseFor(error, "OpenTextFile", where);
+  if (error != 0) RaiseFor(error, tried, "OpenTextFile", where);
+  lastInputPath = tried;
   channel.state = Channel::Input;
   channel.reader = FieldReader(bytes);
 }
 
 // A written file's path in the player's folder, which is made when missing.
 std::string OutputPath(const std::string& name, std::source_location where) {
-  if (const int error = PreparePlayerDirectory(); error != 0) RaiseFor(error, "OpenTextFile", where);
-  const std::string directory = WritingDirectory();
-  return directory == "." || name.starts_with('/') ? name : directory + "/" + name;
+  if (const int error = PreparePlayerDirectory(); error != 0) {
+    RaiseFor(error, PlayerDirectory(), "OpenTextFile", where);
+  }
+  return WrittenPath(name);
+}
+
+// The folder's refusal of a new file, as the player is told it.
+[[noreturn]] void RaiseFolderRefusal(int error, const std::string& target, bool exists,
+                                     std::source_location where) {
+  const bool locked = error == EACCES || error == EPERM || error == EROFS;
+  std::string folder = FolderOf(target);
+  if (folder.empty()) folder = "./";
+  std::string detail = folder + ": " + FileErrorReason(error, folder);
+  if (locked && error != EROFS) {
+    detail = exists ? target + ": neither the file nor its folder is writable" : folder + ": folder not writable";
+  }
+  RaiseServiceError(ErrorNameOf(error), "OpenTextFile", where, detail);
 }
 
 // A link is followed, so that its target is replaced beside the target and the link stays.
@@ -114,10 +136,10 @@ std::string OutputPath(const std::string& name, std::source_location where) {
 void OpenForOutput(const std::string& file, std::source_location where) {
   const std::string name = OutputPath(file, where);
   std::string target;
-  if (const int error = FollowLinks(name, target); error != 0) RaiseFor(error, "OpenTextFile", where);
+  if (const int error = FollowLinks(name, target); error != 0) RaiseFor(error, name, "OpenTextFile", where);
   struct stat info {};
   const bool exists = ::stat(target.c_str(), &info) == 0;
-  if (exists && !S_ISREG(info.st_mode)) RaiseFor(notARegularFile, "OpenTextFile", where);
+  if (exists && !S_ISREG(info.st_mode)) RaiseFor(notARegularFile, target, "OpenTextFile", where);
   RemoveStaleTemporaries(target, runStart);
   std::string written = TemporaryPatternOf(target);
   int descriptor = ::mkostemp(written.data(), O_CLOEXEC);
@@ -125,9 +147,11 @@ void OpenForOutput(const std::string& file, std::source_location where) {
   const bool folderLocked = error == EACCES || error == EPERM || error == EROFS;
   const bool inPlace = descriptor < 0 && exists && folderLocked;
   if (inPlace) descriptor = OpenRegularFile(target, O_WRONLY);
-  if (descriptor < 0) RaiseFor(error, "OpenTextFile", where);  // the folder's refusal
+  if (descriptor < 0) RaiseFolderRefusal(error, target, exists, where);
   // A new file gets the usual permissions; a replaced one keeps its own.
-  if (!inPlace) ::fchmod(descriptor, exists ? (info.st_mode & 07777) : 0644);
+  if (!inPlace && ::fchmod(descriptor, exists ? (info.st_mode & 07777) : 0644) != 0) {
+    TellFileProblem(target, "its permissions could not be kept: " + FileErrorReason(errno, target));
+  }
   channel.inPlace = inPlace;
   channel.state = Channel::Output;
   channel.descriptor = descriptor;
@@ -138,19 +162,23 @@ void OpenForOutput(const std::string& file, std::source_location where) {
 void OpenForAppend(const std::string& file, std::source_location where) {
   const std::string name = OutputPath(file, where);
   const int descriptor = OpenRegularFile(name, O_WRONLY | O_APPEND | O_CREAT);
-  if (descriptor < 0) RaiseFor(-descriptor, "OpenTextFile", where);
+  if (descriptor < 0) RaiseFor(-descriptor, name, "OpenTextFile", where);
   channel.state = Channel::Append;
   channel.descriptor = descriptor;
+  channel.targetPath = name;
 }
 
-// Makes the rename itself lasting; a failure here loses nothing already written.
+// Makes the rename itself lasting. A failure here loses nothing already written, but the
+// new file might not outlast a power cut: the player is told.
 void SyncDirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return;
-  ::fsync(descriptor);
-  ::close(descriptor);
+  const int error = descriptor < 0 || ::fsync(descriptor) != 0 ? errno : 0;
+  if (descriptor >= 0) ::close(descriptor);
+  if (error != 0 && error != EINVAL) {  // EINVAL: a folder that cannot be synced at all
+    TellFileProblem(directory, "the folder could not be synced: " + FileErrorReason(error, directory));
+  }
 }
 
 // The written file replaces its target only once all of it is safely on the disk.
@@ -165,16 +193,49 @@ int ReplaceTarget() {
   return 0;
 }
 
+// A file rewritten in place grows only into room it has first taken: a full disk is met
+// while the old bytes are all there, and the growth is given back. `newLength` > the
+// file's length `oldLength`.
+int ReserveLength(int descriptor, off_t oldLength, off_t newLength) {
+  const off_t growth = newLength - oldLength;
+  int error = 0;
+  if (writeFailureAfterBytes >= 0) {  // a disk made full for a test
+    if (growth > writeFailureAfterBytes) error = writeFailureError;
+    if (error == 0) writeFailureAfterBytes -= growth;
+  }
+  if (error == 0) {
+    do {
+      error = ::posix_fallocate(descriptor, oldLength, growth);
+    } while (error == EINTR);
+  }
+  if (error == 0 && ::fsync(descriptor) != 0) error = errno;
+  if (error != 0 && ::ftruncate(descriptor, oldLength) != 0) {
+    // Cutting a file never needs room; should it fail all the same, the end holds zero
+    // bytes, which a reader skips.
+  }
+  return error;
+}
+
 // Rewriting the file in place is the lesser evil when its folder allows no new file
 // beside it: the only other way is to lose the player's score at every save. The new
-// bytes go over the old ones from the start and the file is cut to their length only
-// then, so it is never empty on the way; a crash in the middle of this one short write
-// can leave the new lines followed by the end of the old ones, where a file written
-// beside its target and renamed would have stayed whole.
+// length is reserved first, so that a full disk stops the save before any old byte is
+// touched; the new bytes then go over the old ones from the start, into room the file
+// holds, and the file is cut to their length. Only a crash or a failing disk in the middle
+// of that one short write can still leave new lines followed by the end of the old ones,
+// where a file written beside its target and renamed would have stayed whole; the hall
+// of fame's reader then keeps every record before the damage.
 int RewriteInPlace() {
+  struct stat info {};
+  if (::fstat(channel.descriptor, &info) != 0) return errno;
+  const auto newLength = static_cast<off_t>(channel.pending.size());
+  if (newLength > info.st_size) {
+    if (const int error = ReserveLength(channel.descriptor, info.st_size, newLength); error != 0) {
+      return error;
+    }
+  }
   if (::lseek(channel.descriptor, 0, SEEK_SET) < 0) return errno;
-  if (const int error = WriteAll(channel.descriptor, channel.pending); error != 0) return error;
-  if (::ftruncate(channel.descriptor, static_cast<off_t>(channel.pending.size())) != 0) return errno;
+  if (const int error = WriteAll(channel.descriptor, channel.pending, false); error != 0) return error;
+  if (::ftruncate(channel.descriptor, newLength) != 0) return errno;
   if (::fsync(channel.descriptor) != 0) return errno;
   return 0;
 }
@@ -205,6 +266,7 @@ void OpenTextFile(std::string_view name, FileMode mode, std::source_location whe
 
 void CloseAllFiles(std::source_location where) {
   int error = 0;
+  const std::string path = channel.targetPath;
   if (channel.state == Channel::Output) {
     error = channel.inPlace ? RewriteInPlace() : ReplaceTarget();
   } else if (channel.state == Channel::Append) {
@@ -213,7 +275,7 @@ void CloseAllFiles(std::source_location where) {
     if (::close(descriptor) != 0) error = errno;
   }
   DiscardChannel();
-  if (error != 0) RaiseFor(error, "CloseAllFiles", where);
+  if (error != 0) RaiseFor(error, path, "CloseAllFiles", where);
 }
 
 bool AtEndOfFile(std::source_location where) {
@@ -236,6 +298,23 @@ double ReadNumberField(std::source_location where) {
   return number;
 }
 
+FieldReader::Record ReadRecordFields(std::string& text, double& number, std::source_location where) {
+  FieldReader& reader = InputReader("ReadRecordFields", where);
+  if (reader.AtEnd()) RaiseServiceError("Input past end of file", "ReadRecordFields", where);
+  return reader.ReadRecord(text, number);
+}
+
+int InputLineNumber(std::source_location where) {
+  return InputReader("InputLineNumber", where).LineNumber();
+}
+
+const std::string& LastInputPath() { return lastInputPath; }
+
+bool TextFileExists(std::string_view name) {
+  struct stat info {};
+  return ::stat(WrittenPath(name).c_str(), &info) == 0;
+}
+
 void WriteRecord(std::string_view text, double number, std::source_location where) {
   if (channel.state == Channel::Closed) RaiseServiceError("Bad file number", "WriteRecord", where);
   if (channel.state == Channel::Input) RaiseServiceError("Bad file mode", "WriteRecord", where);
@@ -249,8 +328,9 @@ void WriteRecord(std::string_view text, double number, std::source_location wher
     return;
   }
   if (const int error = WriteAll(channel.descriptor, line); error != 0) {
+    const std::string path = channel.targetPath;
     DiscardChannel();
-    RaiseFor(error, "WriteRecord", where);
+    RaiseFor(error, path, "WriteRecord", where);
   }
 }
 
@@ -268,6 +348,8 @@ void ResetFiles() {
   ::clock_gettime(CLOCK_REALTIME, &runStart);
   runStart.tv_sec -= staleMarginSeconds;
   ResetFilePlaces();
+  lastInputPath.clear();
+  SetLockPatience(defaultLockPatience);
   writeFailureAfterBytes = -1;
   writeFailureError = 0;
 }

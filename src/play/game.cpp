@@ -95,6 +95,7 @@ CycleEnd PlayTurn(Game& game) {
 }
 
 void EndGame(Game& game) {
+  HoldScoresForHallOfFame(game.playerScores, game.playerCount, game.playerNames);
   GameOverScreen(game.playerCount, game.SoundOn);
   UpdateHallOfFame(game.playerScores, game.playerCount, game.fieldSprites, game.prizeSprites,
                    game.blankSprites, game.playerNames);
