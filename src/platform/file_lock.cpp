@@ -53,8 +53,8 @@ FolderLock::FolderLock(std::string_view name) {
   ::close(descriptor_);
   descriptor_ = -1;
   if (error == EWOULDBLOCK) {
-    TellFileProblem(folder, "another game held the folder's lock for " +
-                                std::to_string(lockPatience.count()) + " ms; saving without it");
+    TellFileProblem(folder, "locked by another game (waited " + std::to_string(lockPatience.count()) +
+                                " ms); saving without the lock");
   } else {
     TellFileProblem(folder, "the folder cannot be locked (" + FileErrorReason(error, folder) +
                                 "); saving without the lock");

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/quit_signals.h"
 #include "replay.h"
 
 namespace {
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zentrik_replay: %s: %s\n", argv[1], error.c_str());
     return 2;
   }
+  zentrik::CatchQuitSignals();
   const zentrik::ReplayResult result = zentrik::RunReplay(*script, options);
   std::printf("ended at %.3f s with status %d; %zu snapshots, %zu tones\n", result.endSeconds,
               result.exitStatus, result.snapshots.size(), result.tones.size());

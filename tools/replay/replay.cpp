@@ -14,6 +14,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/machine.h"
+#include "platform/quit_signals.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
@@ -84,7 +85,9 @@ class ReplayHost final : public Host {
     headless_.IdleForKey(pollingOnly);
     AfterWait();
   }
-  bool QuitRequested() override { return headless_.QuitRequested(); }
+  // A quit signal (when the program catches them, as the replay tool does) ends the run
+  // as a closed window would.
+  bool QuitRequested() override { return headless_.QuitRequested() || QuitSignalCaught(); }
 
   // Snapshots still due when the program has ended show its last picture.
   void TakeRemainingSnaps() {

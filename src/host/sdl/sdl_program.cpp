@@ -24,6 +24,7 @@
 #include "host/sdl/window_icon.h"
 #include "platform/files.h"
 #include "platform/machine.h"
+#include "platform/quit_signals.h"
 #include "platform/system.h"
 
 namespace zentrik {
@@ -54,6 +55,7 @@ class MainLoop {
       while (SDL_PollEvent(&event) != 0) HandleEvent(event);
       PushKeys(mapper_.TakeRepeats(MonotonicNs()));
       PushKeys(gamepads_.Mapper().TakeRepeats(MonotonicNs()));
+      if (QuitSignalCaught() && !host_.QuitRequested()) host_.RequestQuit();
       if (!paused_ && host_.NowNs() >= FrameTimeNs(nextFrame_)) Tick();
     }
   }
@@ -276,6 +278,9 @@ std::string WindowingDrivers(const std::vector<std::string>& available, bool way
 }
 
 int RunSdlProgram(int (*game)(), const ProgramOptions& options) {
+  // Before SDL's own: SDL then leaves SIGINT and SIGTERM to these, and SIGHUP and SIGQUIT
+  // end the game the same way, checked by the main loop at every pass.
+  CatchQuitSignals();
   OfferOnlyWindowingDrivers();
   SetWindowClass();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

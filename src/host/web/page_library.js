@@ -43,9 +43,12 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  // The audio starts at the first key or click on the page.
+  // The audio starts at the first key or click on the page. A page going away (its tab
+  // closed, another address opened) first saves the scores of a game on its game-over
+  // screen.
   $ZentrikPage__postset: "window.addEventListener('keydown', function () { ZentrikPage.startSound(); }, true);" +
-                         "window.addEventListener('pointerdown', function () { ZentrikPage.startSound(); }, true);",
+                         "window.addEventListener('pointerdown', function () { ZentrikPage.startSound(); }, true);" +
+                         "window.addEventListener('pagehide', function () { Module['_zentrik_page_hidden'](); });",
 
   zentrik_key_arrived__deps: ['$ZentrikPage'],
   zentrik_key_arrived: function () { ZentrikPage.noteKey(); },

@@ -45,6 +45,8 @@ class WebHost final : public Host {
   void KeepHallOfFameUnder(std::string storageName) { savedFiles_.KeepUnder(std::move(storageName)); }
   // Puts the hall of fame kept in the browser into the current directory.
   void RestoreSavedFiles() { savedFiles_.Restore(); }
+  // Puts a changed hall of fame into the browser's storage now.
+  void KeepSavedFiles() { savedFiles_.KeepChanges(); }
   // Presents the last picture and keeps the hall of fame once the program has ended.
   void ProgramEnded();
 

@@ -8,14 +8,17 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
 #include "flow/entry.h"
+#include "halloffame/hall_table.h"
 #include "host/web/page_calls.h"
 #include "host/web/played_set.h"
 #include "host/web/speaker.h"
 #include "host/web/web_host.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/system.h"
@@ -85,6 +88,20 @@ EMSCRIPTEN_KEEPALIVE const double* zentrik_frame_wait_times(int* count) {
 EMSCRIPTEN_KEEPALIVE const double* zentrik_sleep_lateness(int* count) {
   *count = static_cast<int>(zentrik::host.SleepLatenessMs().size());
   return zentrik::host.SleepLatenessMs().data();
+}
+
+// The page is going away: the scores of a game on its game-over screen, not yet in the
+// table, are entered and saved now (the page gets no more turns to do it), and the hall
+// of fame goes into the browser's storage. Should the page come back from the browser's
+// cache, the game shows the table without entering them again.
+EMSCRIPTEN_KEEPALIVE void zentrik_page_hidden() {
+  try {
+    zentrik::SaveHeldScores();
+  } catch (const zentrik::ServiceError& error) {
+    std::fprintf(stderr, "zentrik: the scores could not be saved: %s in %s\n", error.Name().c_str(),
+                 error.Place().c_str());
+  }
+  zentrik::host.KeepSavedFiles();
 }
 
 // The tone timeline kept so far, three numbers a tone: start (ms), steps, frequency;
