@@ -1,6 +1,7 @@
-// Any bytes as the hall-of-fame file: the table loaded from it is saved, and loading the
-// saved file gives the same table again, name for name and score for score. Runs in a
-// scratch folder of its own (in memory where the system has one).
+// Any bytes as the hall-of-fame file: the table loaded from it (its sound records) is
+// saved, and loading the saved file gives the same table again, name for name and score
+// for score, with no damage found in it. Runs in a scratch folder of its own (in memory
+// where the system has one).
 #include <unistd.h>
 
 #include <cstddef>
@@ -12,11 +13,15 @@
 
 #include "halloffame/hall_file.h"
 #include "platform/errors.h"
+#include "platform/file_access.h"
 #include "platform/files.h"
 
 namespace {
 
 std::filesystem::path scratchFolder;
+int damageTold = 0;
+
+void CountDamage(const std::string&) { ++damageTold; }
 
 void RemoveScratchFolder() {
   std::error_code ignored;
@@ -31,6 +36,7 @@ bool EnterScratchFolder() {
   scratchFolder = pattern;
   std::filesystem::current_path(scratchFolder);
   std::atexit(RemoveScratchFolder);
+  zentrik::SetFileProblemSink(CountDamage);
   return true;
 }
 
@@ -52,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zentrik::SaveHallOfFame(names, scores);
   zentrik::HallNames namesAgain;
   zentrik::HallScores scoresAgain;
+  damageTold = 0;
   zentrik::LoadHallOfFame(namesAgain, scoresAgain);
-  if (namesAgain != names || scoresAgain != scores) std::abort();
+  if (namesAgain != names || scoresAgain != scores || damageTold != 0) std::abort();
   return 0;
 }
