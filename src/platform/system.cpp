@@ -125,6 +125,8 @@ float NextRandom() {
   return static_cast<float>(randomState) / static_cast<float>(1u << 24);
 }
 
+std::uint64_t RandomDrawCount() { return randomDraws.load(std::memory_order_relaxed); }
+
 void ResetSystem() {
   {
     std::lock_guard lock(keyboard.mutex);

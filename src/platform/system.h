@@ -1,5 +1,6 @@
 #pragma once
 // Keys of the PC keyboard's type-ahead buffer, and the random number generator.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,5 +41,8 @@ std::optional<PointerPress> ReadPointer();
 
 // --- Random numbers -----------------------------------------------------------------
 float NextRandom();
+// How many random numbers have been drawn since the machine was reset (any thread), for
+// measuring tools: the game-over sprinkle draws two for each dot.
+std::uint64_t RandomDrawCount();
 
 }  // namespace zentrik

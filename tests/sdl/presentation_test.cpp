@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/headless/headless_host.h"
@@ -132,6 +133,57 @@ TEST(Scaling, RescaledBandEqualsTheWholePictureScaledAnew) {
     EXPECT_LE(rows.first, 50 * c.box.height / c.picture.height);
     EXPECT_GE(rows.last, 62 * c.box.height / c.picture.height - 1);
     EXPECT_LT(rows.last - rows.first, 14 * c.box.height / c.picture.height) << "only the band";
+  }
+}
+
+TEST(ChangedAreas, TilesThatDifferJoinedWhereTheyTouch) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> changed;  // x, y
+    std::vector<PixelArea> areas;
+  };
+  const Case cases[] = {
+      {"nothing", {}, {}},
+      {"one pixel", {{5, 100}}, {{96, 103, 0, 15}}},
+      {"two tiles side by side", {{15, 9}, {16, 9}}, {{8, 15, 0, 31}}},
+      {"two tiles apart in a band", {{0, 0}, {40, 7}}, {{0, 7, 0, 15}, {0, 7, 32, 47}}},
+      {"a column of tiles", {{300, 16}, {300, 24}, {301, 39}}, {{16, 39, 288, 303}}},
+      {"a band under two apart", {{0, 0}, {40, 0}, {0, 8}}, {{0, 7, 0, 15}, {0, 7, 32, 47}, {8, 15, 0, 15}}},
+      {"the last pixel", {{319, 199}}, {{192, 199, 304, 319}}},
+  };
+  const std::vector<std::uint32_t> before(320 * 200, 0);
+  for (const Case& c : cases) {
+    std::vector<std::uint32_t> after = before;
+    for (const auto& [x, y] : c.changed) after[static_cast<std::size_t>(y * 320 + x)] = 1;
+    EXPECT_EQ(ChangedAreas(before.data(), after.data(), 320, 200), c.areas) << c.what;
+  }
+  std::vector<std::uint8_t> blank(640 * 200, 0);
+  std::vector<std::uint8_t> full(640 * 200, 1);
+  EXPECT_EQ(ChangedAreas(blank.data(), full.data(), 640, 200), (std::vector<PixelArea>{{0, 199, 0, 639}}))
+      << "a whole new picture is one area";
+}
+
+TEST(Scaling, RescaledAreasEqualTheWholePictureScaledAnew) {
+  // Dots scattered as the game-over screen sprinkles them, in every box size.
+  for (const PixelSize box : {PixelSize{960, 720}, PixelSize{1440, 1080}, PixelSize{400, 300}}) {
+    const PixelSize picture{320, 200};
+    const std::vector<std::uint32_t> before = Gradient(picture);
+    std::vector<std::uint32_t> after = before;
+    std::uint32_t seed = 12345;
+    for (int dot = 0; dot < 150; ++dot) {
+      seed = seed * 1103515245u + 12345u;
+      const auto x = static_cast<int>(56 + (seed >> 8) % 264);
+      const auto y = static_cast<int>(9 + (seed >> 20) % 159);
+      after[static_cast<std::size_t>(y * 320 + x)] = 0xAA0000u;
+    }
+    BoxScaler patched;
+    patched.Resize(picture, box);
+    patched.Scale(before, 0, picture.height - 1);
+    for (const PixelArea& area : ChangedAreas(before.data(), after.data(), 320, 200)) patched.Scale(after, area);
+    BoxScaler whole;
+    whole.Resize(picture, box);
+    whole.Scale(after, 0, picture.height - 1);
+    EXPECT_EQ(BoxPixels(patched), BoxPixels(whole)) << box.width << "x" << box.height;
   }
 }
 

@@ -1,16 +1,20 @@
 // zentrik_hostcost: runs the game on the SDL host, under the current display and sound
 // server, through a fixed key script (about two minutes), and prints for each screen the
 // processor time of this process and of any watched process (the sound server, the X
-// server), the frame ticks, presents and changed pictures per second; then the
+// server), the wake-ups of all its threads (voluntary context switches), the frame
+// ticks, presents and changed pictures per second, and the random numbers drawn (at the
+// game-over screen's sprinkle, two a dot); with --syscalls the system calls per second
+// too (a traced run, whose other figures are not the game's own); then the
 // key-to-picture latency in the main menu, the length of 200 palette settings on the
 // real clock (measured once before the game starts), the ball's time per pixel and the
 // scheduling the game thread was granted. "tick late" is how long after its time a frame
 // tick began, mean/worst.
 //
-//   zentrik_hostcost [--watch NAME=PID]...
+//   zentrik_hostcost [--syscalls] [--watch NAME=PID]...
 //
 // The keys are pushed into SDL's event queue as a keyboard would deliver them.
 #include <SDL.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -33,7 +37,9 @@
 #include "host/sdl/thread_priority.h"
 #include "platform/display.h"
 #include "platform/machine.h"
+#include "platform/system.h"
 #include "platform/tone.h"
+#include "syscall_counter.h"
 
 namespace zentrik {
 namespace {
@@ -57,6 +63,17 @@ std::int64_t ProcessCpuNs(int pid) {
   }
   return total;
 }
+
+// Voluntary context switches: each one a thread going to sleep, so as many wake-ups.
+// The whole process's count includes the threads that have ended.
+std::int64_t WakeUps(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return usage.ru_nvcsw;
+}
+
+SyscallCounter syscalls;
+bool countingSyscalls = false;
 
 struct Watched {
   std::string name;
@@ -126,13 +143,16 @@ struct Sample {
   std::vector<std::int64_t> watchedNs;
   std::uint64_t ticks, skipped, presents, pictures;
   std::int64_t tickLatenessNs;
+  std::int64_t wakeUps, scriptWakeUps;
+  std::uint64_t syscalls, randomDraws;
 };
 
 Sample TakeSample(const std::vector<Watched>& watched) {
   const PresentationCounts& counts = PresentationStatistics();
   Sample s{MonotonicNs(), ClockNs(CLOCK_PROCESS_CPUTIME_ID), ClockNs(CLOCK_THREAD_CPUTIME_ID),
            {}, counts.ticks.load(), counts.skippedTicks.load(), counts.presents.load(),
-           counts.pictures.load(), counts.tickLatenessNs.load()};
+           counts.pictures.load(), counts.tickLatenessNs.load(), WakeUps(RUSAGE_SELF),
+           WakeUps(RUSAGE_THREAD), syscalls.Count(), RandomDrawCount()};
   for (const Watched& w : watched) s.watchedNs.push_back(ProcessCpuNs(w.pid));
   return s;
 }
@@ -145,6 +165,7 @@ struct ScreenRow {
   std::uint64_t skipped;
   double meanTickLateMs, worstTickLateMs;
   double msPerPixel;  // the ball's, where the screen has one
+  double wakeUpsPerSecond, syscallsPerSecond, drawsPerSecond;
 };
 
 ScreenRow Compare(const std::string& screen, const Sample& a, const Sample& b) {
@@ -157,7 +178,11 @@ ScreenRow Compare(const std::string& screen, const Sample& a, const Sample& b) {
                 b.ticks > a.ticks ? static_cast<double>(b.tickLatenessNs - a.tickLatenessNs) * 1e-6 /
                                         static_cast<double>(b.ticks - a.ticks)
                                   : 0,
-                static_cast<double>(PresentationStatistics().worstTickLatenessNs.load()) * 1e-6, 0};
+                static_cast<double>(PresentationStatistics().worstTickLatenessNs.load()) * 1e-6, 0,
+                // The script's own thread is not the game's.
+                static_cast<double>((b.wakeUps - a.wakeUps) - (b.scriptWakeUps - a.scriptWakeUps)) / seconds,
+                static_cast<double>(b.syscalls - a.syscalls) / seconds,
+                static_cast<double>(b.randomDraws - a.randomDraws) / seconds};
   for (std::size_t i = 0; i < a.watchedNs.size(); ++i) {
     row.watchedPercent.push_back(percent(b.watchedNs[i] - a.watchedNs[i]));
   }
@@ -193,6 +218,8 @@ struct ScriptStep {
   const char* text = nullptr;  // the key's character, or the screen's name
 };
 
+constexpr const char* sprinkling = "game over, sprinkling";
+
 std::vector<ScriptStep> KeyScript() {
   const auto key = [](double t, SDL_Scancode s, const char* text = nullptr) {
     return ScriptStep{t, Step::Key, s, text};
@@ -221,10 +248,11 @@ std::vector<ScriptStep> KeyScript() {
   add(screen(82, 89, "play, moving ball"));
   script.push_back(key(90.5, SDL_SCANCODE_G, "G"));
   add(screen(96, 99.3, "game over, first wait"));  // from 3 s after the slide's sound
-  script.push_back(key(103, SDL_SCANCODE_SPACE, " "));
-  add(screen(107, 115, "hall of fame"));
-  script.push_back(key(116, SDL_SCANCODE_SPACE, " "));
-  script.push_back({120, Step::Quit});
+  add(screen(101, 121, sprinkling));  // the first wait ends about 100.2 s
+  script.push_back(key(122, SDL_SCANCODE_SPACE, " "));
+  add(screen(126, 134, "hall of fame"));
+  script.push_back(key(135, SDL_SCANCODE_SPACE, " "));
+  script.push_back({139, Step::Quit});
   std::sort(script.begin(), script.end(),
             [](const ScriptStep& a, const ScriptStep& b) { return a.atSeconds < b.atSeconds; });
   return script;
@@ -302,11 +330,17 @@ double Percentile(std::vector<double> values, double fraction) {
 void PrintResults(const Results& results, const std::vector<Watched>& watched) {
   std::printf("%-24s %8s", "screen", "game %");
   for (const Watched& w : watched) std::printf(" %8s", (w.name + " %").c_str());
-  std::printf(" %8s %9s %9s %8s %14s %9s\n", "ticks/s", "presents/s", "pictures/s", "skipped",
-              "tick late ms", "ms/pixel");
+  std::printf(" %9s %10s %8s %9s %9s %8s %14s %9s\n", "wake-ups/s", "syscalls/s", "ticks/s",
+              "presents/s", "pictures/s", "skipped", "tick late ms", "ms/pixel");
   for (const ScreenRow& row : results.rows) {
     std::printf("%-24s %8.2f", row.screen.c_str(), row.ownPercent);
     for (double p : row.watchedPercent) std::printf(" %8.2f", p);
+    std::printf(" %9.1f", row.wakeUpsPerSecond);
+    if (countingSyscalls) {
+      std::printf(" %10.1f", row.syscallsPerSecond);
+    } else {
+      std::printf(" %10s", "-");
+    }
     std::printf(" %8.1f %9.1f %9.1f %8llu %6.3f/%6.3f", row.ticksPerSecond, row.presentsPerSecond,
                 row.picturesPerSecond, static_cast<unsigned long long>(row.skipped), row.meanTickLateMs,
                 row.worstTickLateMs);
@@ -316,6 +350,9 @@ void PrintResults(const Results& results, const std::vector<Watched>& watched) {
   std::printf("key to picture (main menu, %zu keys): p50 %.1f ms, p90 %.1f ms, max %.1f ms\n",
               results.latencyMs.size(), Percentile(results.latencyMs, 0.5),
               Percentile(results.latencyMs, 0.9), Percentile(results.latencyMs, 1.0));
+  for (const ScreenRow& row : results.rows) {
+    if (row.screen == sprinkling) std::printf("game-over sprinkle: %.0f dots/s\n", row.drawsPerSecond / 2);
+  }
   std::printf("200 palette settings: %.4f s\n", gameSide.paletteSeconds);
   const PresentationCounts& counts = PresentationStatistics();
   std::printf("frame ticks in the whole run: %llu, skipped %llu\n",
@@ -331,14 +368,20 @@ int main(int argc, char** argv) {
   using namespace zentrik;
   std::vector<Watched> watched;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--syscalls") == 0) {
+      countingSyscalls = true;
+      continue;
+    }
     const char* equals = i + 1 < argc && std::strcmp(argv[i], "--watch") == 0 ? std::strchr(argv[i + 1], '=') : nullptr;
     if (equals == nullptr) {
-      std::fprintf(stderr, "usage: %s [--watch NAME=PID]...\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--syscalls] [--watch NAME=PID]...\n", argv[0]);
       return 2;
     }
     watched.push_back({std::string(argv[i + 1], static_cast<std::size_t>(equals - argv[i + 1])), std::atoi(equals + 1)});
     ++i;
   }
+  // Before any other thread: the tracer follows every thread made from now on.
+  if (countingSyscalls && !syscalls.Start()) return 1;
   Results results;
   std::thread script([&] { RunScript(watched, results); });
   const int status = RunSdlProgram(MeasuredProgram);

@@ -99,35 +99,46 @@ void BoxScaler::Resize(PixelSize picture, PixelSize box) {
   second_.resize(static_cast<std::size_t>(box.width));
 }
 
-void BoxScaler::ScaleAcross(const std::uint32_t* sourceRow, std::uint32_t* out) const {
-  for (std::size_t x = 0; x < columns_.size(); ++x) {
-    const Tap& tap = columns_[x];
+std::pair<int, int> BoxScaler::Reached(const std::vector<Tap>& taps, int from, int to) {
+  // Both taps grow along the axis: the reached pixels are one run.
+  const auto first = std::partition_point(taps.begin(), taps.end(), [&](const Tap& t) { return t.second < from; });
+  const auto end = std::partition_point(first, taps.end(), [&](const Tap& t) { return t.first <= to; });
+  return {static_cast<int>(first - taps.begin()), static_cast<int>(end - taps.begin()) - 1};
+}
+
+void BoxScaler::ScaleAcross(const std::uint32_t* sourceRow, std::uint32_t* out, int fromX, int toX) const {
+  for (int x = fromX; x <= toX; ++x) {
+    const Tap& tap = columns_[static_cast<std::size_t>(x)];
     out[x] = Mix(sourceRow[tap.first], sourceRow[tap.second], tap.weight);
   }
 }
 
 BoxScaler::Rows BoxScaler::Scale(std::span<const std::uint32_t> rgb, int fromRow, int toRow) {
-  Rows drawn{box_.height, -1};
+  const PixelArea drawn = Scale(rgb, PixelArea{fromRow, toRow, 0, picture_.width - 1});
+  return drawn.firstRow > drawn.lastRow ? Rows{box_.height, -1} : Rows{drawn.firstRow, drawn.lastRow};
+}
+
+PixelArea BoxScaler::Scale(std::span<const std::uint32_t> rgb, const PixelArea& source) {
+  const auto [firstY, lastY] = Reached(rows_, source.firstRow, source.lastRow);
+  const auto [firstX, lastX] = Reached(columns_, source.firstColumn, source.lastColumn);
+  if (firstY > lastY || firstX > lastX) return PixelArea{0, -1, 0, -1};
   int firstMade = -1;  // the source rows now in first_ and second_
   int secondMade = -1;
-  const auto source = [&](int row) { return &rgb[static_cast<std::size_t>(row) * static_cast<std::size_t>(picture_.width)]; };
-  for (int y = 0; y < box_.height; ++y) {
+  const auto sourceRow = [&](int row) { return &rgb[static_cast<std::size_t>(row) * static_cast<std::size_t>(picture_.width)]; };
+  for (int y = firstY; y <= lastY; ++y) {
     const Tap& tap = rows_[static_cast<std::size_t>(y)];
-    if (tap.second < fromRow || tap.first > toRow) continue;
-    if (firstMade != tap.first) ScaleAcross(source(tap.first), first_.data());
+    if (firstMade != tap.first) ScaleAcross(sourceRow(tap.first), first_.data(), firstX, lastX);
     firstMade = tap.first;
     std::uint32_t* out = &pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(box_.width)];
     if (tap.weight == 0) {
-      std::copy(first_.begin(), first_.end(), out);
+      std::copy(first_.begin() + firstX, first_.begin() + lastX + 1, out + firstX);
     } else {
-      if (secondMade != tap.second) ScaleAcross(source(tap.second), second_.data());
+      if (secondMade != tap.second) ScaleAcross(sourceRow(tap.second), second_.data(), firstX, lastX);
       secondMade = tap.second;
-      for (std::size_t x = 0; x < first_.size(); ++x) out[x] = Mix(first_[x], second_[x], tap.weight);
+      for (int x = firstX; x <= lastX; ++x) out[x] = Mix(first_[x], second_[x], tap.weight);
     }
-    drawn.first = std::min(drawn.first, y);
-    drawn.last = y;
   }
-  return drawn;
+  return PixelArea{firstY, lastY, firstX, lastX};
 }
 
 // --- The window -------------------------------------------------------------------------
@@ -177,52 +188,88 @@ PixelSize Presenter::WindowSize() const {
 
 namespace {
 
-// The first and last rows in which two pictures of `width` differ (first > last when
-// they are equal).
+// Whether two pictures of `width` differ in the tile at this band and tile column.
 template <typename Pixel>
-BoxScaler::Rows ChangedRows(const Pixel* a, const Pixel* b, int width, int height) {
-  const auto rowDiffers = [&](int y) {
-    const auto at = static_cast<std::ptrdiff_t>(y) * width;
-    return !std::equal(a + at, a + at + width, b + at);
-  };
-  BoxScaler::Rows rows{0, height - 1};
-  while (rows.first <= rows.last && !rowDiffers(rows.first)) ++rows.first;
-  while (rows.last >= rows.first && !rowDiffers(rows.last)) --rows.last;
-  return rows;
+bool TileDiffers(const Pixel* a, const Pixel* b, int width, int height, int band, int tile) {
+  const int x = tile * changeTileWidth;
+  const int length = std::min(changeTileWidth, width - x);
+  for (int y = band * changeTileHeight; y < std::min(height, (band + 1) * changeTileHeight); ++y) {
+    const auto at = static_cast<std::ptrdiff_t>(y) * width + x;
+    if (!std::equal(a + at, a + at + length, b + at)) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
-BoxScaler::Rows Presenter::TakeColours(const PresentedFrame& frame) {
+template <typename Pixel>
+std::vector<PixelArea> ChangedAreas(const Pixel* a, const Pixel* b, int width, int height) {
+  std::vector<PixelArea> areas;
+  std::size_t bandBegin = 0;  // the areas of the band before this one start here
+  for (int band = 0; band * changeTileHeight < height; ++band) {
+    const std::size_t begin = areas.size();
+    const int top = band * changeTileHeight;
+    const int bottom = std::min(height, top + changeTileHeight) - 1;
+    for (int tile = 0; tile * changeTileWidth < width; ++tile) {
+      if (!TileDiffers(a, b, width, height, band, tile)) continue;
+      const int right = std::min(width, (tile + 1) * changeTileWidth) - 1;
+      if (areas.size() > begin && areas.back().lastColumn == tile * changeTileWidth - 1) {
+        areas.back().lastColumn = right;
+      } else {
+        areas.push_back({top, bottom, tile * changeTileWidth, right});
+      }
+    }
+    // A band changed across the same columns as the band above goes on the same area.
+    if (areas.size() == begin + 1 && begin == bandBegin + 1 && areas[bandBegin].lastRow == top - 1 &&
+        areas[bandBegin].firstColumn == areas[begin].firstColumn &&
+        areas[bandBegin].lastColumn == areas[begin].lastColumn) {
+      areas[bandBegin].lastRow = bottom;
+      areas.pop_back();
+      continue;
+    }
+    bandBegin = begin;
+  }
+  return areas;
+}
+
+template std::vector<PixelArea> ChangedAreas(const std::uint8_t*, const std::uint8_t*, int, int);
+template std::vector<PixelArea> ChangedAreas(const std::uint32_t*, const std::uint32_t*, int, int);
+
+std::vector<PixelArea> Presenter::TakeColours(const PresentedFrame& frame) {
   const PixelSize size{frame.width, frame.height};
   const auto count = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
   if (size == pictureSize_ && frame.paletteRgb == shownFrame_->paletteRgb) {
-    // Under the same colours only the rows whose pixels changed can look different.
-    const BoxScaler::Rows rows =
-        ChangedRows(frame.pixels.data(), shownFrame_->pixels.data(), size.width, size.height);
-    const auto from = static_cast<std::size_t>(std::max(rows.first, 0)) * static_cast<std::size_t>(size.width);
-    const auto to = static_cast<std::size_t>(rows.last + 1) * static_cast<std::size_t>(size.width);
-    for (std::size_t i = from; i < to; ++i) rgb_[i] = frame.paletteRgb[frame.pixels[i]];
+    // Under the same colours only the areas whose pixels changed can look different.
+    std::vector<PixelArea> areas =
+        ChangedAreas(frame.pixels.data(), shownFrame_->pixels.data(), size.width, size.height);
+    for (const PixelArea& area : areas) {
+      for (int y = area.firstRow; y <= area.lastRow; ++y) {
+        const auto row = static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width);
+        for (auto i = row + static_cast<std::size_t>(area.firstColumn); i <= row + static_cast<std::size_t>(area.lastColumn); ++i) {
+          rgb_[i] = frame.paletteRgb[frame.pixels[i]];
+        }
+      }
+    }
     std::copy(frame.pixels.begin(), frame.pixels.begin() + static_cast<std::ptrdiff_t>(count),
               shownFrame_->pixels.begin());
-    return rows;
+    return areas;
   }
   *shownFrame_ = frame;
   next_.resize(count);
   FrameToRgb(frame, next_.data());
   const bool sameSize = size == pictureSize_;
-  const BoxScaler::Rows rows = sameSize ? ChangedRows(next_.data(), rgb_.data(), size.width, size.height)
-                                        : BoxScaler::Rows{0, size.height - 1};
+  std::vector<PixelArea> areas = sameSize ? ChangedAreas(next_.data(), rgb_.data(), size.width, size.height)
+                                          : std::vector<PixelArea>{{0, size.height - 1, 0, size.width - 1}};
   rgb_.swap(next_);
   pictureSize_ = size;
-  return rows;
+  return areas;
 }
 
 bool Presenter::Present(const PresentedFrame& frame) {
   const bool resized = PixelSize{frame.width, frame.height} != pictureSize_;
-  const BoxScaler::Rows rows = TakeColours(frame);
-  if (rows.first > rows.last) return false;
-  Show(rows.first, rows.last, resized);
+  const std::vector<PixelArea> areas = TakeColours(frame);
+  if (areas.empty()) return false;
+  Show(areas, resized);
   PresentationCounts& counts = PresentationStatistics();
   counts.lastPictureNs.store(MonotonicNowNs());
   counts.pictures.fetch_add(1);
@@ -230,10 +277,10 @@ bool Presenter::Present(const PresentedFrame& frame) {
 }
 
 void Presenter::Redraw() {
-  if (!rgb_.empty()) Show(0, pictureSize_.height - 1, true);
+  if (!rgb_.empty()) Show({}, true);
 }
 
-void Presenter::Show(int fromRow, int toRow, bool whole) {
+void Presenter::Show(const std::vector<PixelArea>& areas, bool whole) {
   SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_.get()) : nullptr;
   if (surface == nullptr) return;
   const PixelSize surfaceSize{surface->w, surface->h};
@@ -241,25 +288,31 @@ void Presenter::Show(int fromRow, int toRow, bool whole) {
     surfaceSize_ = surfaceSize;
     scaler_.Resize(pictureSize_, AspectBox(surface->w, surface->h));
     whole = true;
-    fromRow = 0;
-    toRow = pictureSize_.height - 1;
   }
-  const BoxScaler::Rows rows = scaler_.Scale(rgb_, fromRow, toRow);
-  if (rows.first > rows.last) return;
+  const std::vector<PixelArea> wholePicture{{0, pictureSize_.height - 1, 0, pictureSize_.width - 1}};
   const PixelSize box = scaler_.Box();
   SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<std::uint32_t*>(scaler_.Pixels()), box.width, box.height, 32,
       box.width * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_RGB888);
   if (scaled == nullptr) return;
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  SDL_Rect from{0, rows.first, box.width, rows.last - rows.first + 1};
-  SDL_Rect to{(surface->w - box.width) / 2, (surface->h - box.height) / 2 + rows.first, box.width, from.h};
-  SDL_BlitSurface(scaled, &from, surface, &to);
+  const int left = (surface->w - box.width) / 2;
+  const int top = (surface->h - box.height) / 2;
+  std::vector<SDL_Rect> sent;
+  for (const PixelArea& area : whole ? wholePicture : areas) {
+    const PixelArea drawn = scaler_.Scale(rgb_, area);
+    if (drawn.firstRow > drawn.lastRow) continue;
+    SDL_Rect from{drawn.firstColumn, drawn.firstRow, drawn.lastColumn - drawn.firstColumn + 1,
+                  drawn.lastRow - drawn.firstRow + 1};
+    SDL_Rect to{left + from.x, top + from.y, from.w, from.h};
+    SDL_BlitSurface(scaled, &from, surface, &to);
+    sent.push_back(to);
+  }
   SDL_FreeSurface(scaled);
   if (whole) {
     SDL_UpdateWindowSurface(window_.get());
-  } else {
-    SDL_UpdateWindowSurfaceRects(window_.get(), &to, 1);
+  } else if (!sent.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_.get(), sent.data(), static_cast<int>(sent.size()));
   }
   PresentationStatistics().presents.fetch_add(1);
 }

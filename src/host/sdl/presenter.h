@@ -4,8 +4,9 @@
 // wide, in the largest 4:3 box of the window, letterboxed in black. It is scaled on the
 // processor straight into the window's own surface: each pixel enlarged by whole
 // multiples into a sharp block, and the blocks stretched linearly to the box, in one
-// pass. Only the rows whose colours changed since the last present are scaled again and
-// sent to the display; a frame that changes nothing visible is not presented at all.
+// pass. Only the areas whose colours changed since the last present (tiles of 16x8
+// pixels, joined where they touch) are scaled again and sent to the display; a frame
+// that changes nothing visible is not presented at all.
 #include <SDL.h>
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "host/sdl/sdl_handles.h"
@@ -38,6 +40,21 @@ std::optional<PixelSize> PicturePixelAt(PixelSize window, int x, int y);
 // (at least 1): what nearest-neighbour sampling makes before the linear stretch.
 PixelSize PrescaledSize(PixelSize picture, PixelSize box);
 
+// A rectangle of pixels, first..last on each axis.
+struct PixelArea {
+  int firstRow, lastRow, firstColumn, lastColumn;
+  bool operator==(const PixelArea&) const = default;
+};
+
+// Where two pictures of this size differ, as tiles of `changeTileWidth` x
+// `changeTileHeight` pixels: the changed tiles of a band of rows joined into runs, and
+// runs of neighbouring bands that span the same columns joined into one area. Empty
+// when the pictures are equal.
+inline constexpr int changeTileWidth = 16;
+inline constexpr int changeTileHeight = 8;
+template <typename Pixel>
+std::vector<PixelArea> ChangedAreas(const Pixel* a, const Pixel* b, int width, int height);
+
 // The picture scaled into a box, as 0x00RRGGBB rows: enlarged by whole multiples with
 // nearest-neighbour sampling (PrescaledSize), then stretched to the box by linear
 // interpolation between the centres of the enlarged pixels. Rows can be scaled again a
@@ -55,6 +72,9 @@ class BoxScaler {
   // Scales the box rows that source rows fromRow..toRow reach, from `rgb` (the whole
   // picture, row after row).
   Rows Scale(std::span<const std::uint32_t> rgb, int fromRow, int toRow);
+  // Scales the box pixels that a source area reaches; returns them as a box area (first
+  // rows after last ones when none).
+  PixelArea Scale(std::span<const std::uint32_t> rgb, const PixelArea& source);
   const std::uint32_t* Pixels() const { return pixels_.data(); }
 
  private:
@@ -65,7 +85,9 @@ class BoxScaler {
     int weight;
   };
   static std::vector<Tap> Taps(int pictureLength, int prescaledLength, int boxLength);
-  void ScaleAcross(const std::uint32_t* sourceRow, std::uint32_t* out) const;
+  // The box pixels of one axis whose taps reach source pixels from..to.
+  static std::pair<int, int> Reached(const std::vector<Tap>& taps, int from, int to);
+  void ScaleAcross(const std::uint32_t* sourceRow, std::uint32_t* out, int fromX, int toX) const;
 
   PixelSize picture_{0, 0};
   PixelSize box_{0, 0};
@@ -111,12 +133,12 @@ class Presenter {
   void ToggleFullscreen();
 
  private:
-  // Takes the frame's colours as the picture shown; returns the rows in which they
-  // differ from those shown before (all of them when the size changed).
-  BoxScaler::Rows TakeColours(const PresentedFrame& frame);
-  // Scales source rows fromRow..toRow into the window and sends them to the display;
+  // Takes the frame's colours as the picture shown; returns the areas in which they
+  // differ from those shown before (the whole picture when the size changed).
+  std::vector<PixelArea> TakeColours(const PresentedFrame& frame);
+  // Scales these source areas into the window and sends them to the display;
   // everything when the window's size changed or `whole` is set.
-  void Show(int fromRow, int toRow, bool whole);
+  void Show(const std::vector<PixelArea>& areas, bool whole);
 
   WindowHandle window_;
   BoxScaler scaler_;

@@ -1,5 +1,6 @@
 #include "host/sdl/sdl_host.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace zentrik {
@@ -18,10 +19,30 @@ void SdlHost::IdleForKey(bool pollingOnly) {
   std::unique_lock lock(mutex_);
   // A minimized window holds even a loop that only polls for keys.
   resumeCv_.wait(lock, [&] { return !paused_ || quit_.load(); });
+  if (!pollingOnly) {
+    idleNs_ = idleForKeyNs;
+    PaceToPicture(lock);
+    return;
+  }
   const std::uint64_t seen = keysArrived_;
   idleNs_ = NextIdleForKeyNs(idleNs_, pollingOnly);
   const auto moment = std::chrono::nanoseconds(idleNs_);
   keyCv_.wait_for(lock, moment, [&] { return keysArrived_ != seen || quit_.load(); });
+}
+
+void SdlHost::PaceToPicture(std::unique_lock<std::mutex>& lock) {
+  const std::int64_t nowNs = clock_.NowNs();
+  pacedReadsUntilNs_ = std::max(pacedReadsUntilNs_, nowNs) + pacedReadNs;
+  const std::int64_t tickNs = FrameTimeNs(FrameAfterNs(nowNs));
+  if (pacedReadsUntilNs_ <= tickNs) return;
+  // Until the tick has presented, a key comes or, should no present come (nothing
+  // changed), a little after the tick's time.
+  const std::uint64_t seenKeys = keysArrived_;
+  const std::uint64_t seenFrames = framesPresented_;
+  const auto latest = std::chrono::nanoseconds(tickNs - nowNs + presentMarginNs);
+  keyCv_.wait_for(lock, latest, [&] {
+    return keysArrived_ != seenKeys || framesPresented_ != seenFrames || quit_.load();
+  });
 }
 
 bool SdlHost::QuitRequested() { return quit_.load(); }
@@ -36,6 +57,7 @@ void SdlHost::FramePresented() {
     ++framesPresented_;
   }
   frameCv_.notify_all();
+  keyCv_.notify_all();  // a paced key read waits for the present too
 }
 
 void SdlHost::KeyArrived() {

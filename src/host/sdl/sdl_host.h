@@ -20,6 +20,14 @@ class SdlHost final : public Host {
   // An empty ReadKey's moment. A loop that only polls for a key sleeps longer, from
   // 1 ms doubling up to 32 ms, since an arriving key ends the sleep at once anyway.
   static constexpr std::int64_t idleForKeyNs = 100'000;
+  // A loop that works between its key reads (the game-over screen's sprinkle) is paced
+  // by the picture: its empty reads keep to a schedule of one per this moment, those due
+  // before the next frame tick return at once, and then it sleeps until that tick has
+  // presented what they drew. The moment is what a read with a 0.1 ms sleep took on
+  // the real clock, wake-up included, so the loop runs at the pace it always had.
+  static constexpr std::int64_t pacedReadNs = 135'000;
+  // How long after its time a paced read still waits for the tick's present.
+  static constexpr std::int64_t presentMarginNs = 2'000'000;
   static constexpr std::int64_t firstPollingIdleNs = 1'000'000;
   static constexpr std::int64_t longestPollingIdleNs = 32'000'000;
   // The moment of the next empty ReadKey after one of `previousNs`.
@@ -53,6 +61,10 @@ class SdlHost final : public Host {
   void RequestQuit();
 
  private:
+  // A paced empty read: returns at once while its schedule is before the next tick,
+  // else once that tick has presented (or a key came).
+  void PaceToPicture(std::unique_lock<std::mutex>& lock);
+
   GameClock clock_;
   std::atomic<bool> quit_{false};
   std::atomic<SdlAudio*> speaker_{nullptr};
@@ -65,6 +77,7 @@ class SdlHost final : public Host {
   std::uint64_t keysArrived_ = 0;
   bool paused_ = false;
   std::int64_t idleNs_ = idleForKeyNs;  // the game thread's last empty ReadKey moment
+  std::int64_t pacedReadsUntilNs_ = 0;  // game time the paced empty reads have used up
 };
 
 }  // namespace zentrik
