@@ -92,7 +92,14 @@ void PadMapper::ReleaseAll() {
 Gamepads::~Gamepads() { Close(); }
 
 void Gamepads::Open() {
+  // SDL would read open pads at every pump of events, and then wait for events only in
+  // 1 ms sleeps: the main loop reads them itself instead.
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   open_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+void Gamepads::Read() {
+  if (open_) SDL_GameControllerUpdate();
 }
 
 void Gamepads::Close() {

@@ -53,6 +53,10 @@ class Gamepads {
 
   // Starts the subsystem; without it the game simply has no pads.
   void Open();
+  // Reads the pads and looks for plugged ones, making their events; the owner calls it
+  // before taking events, since SDL is told not to (its event waits would poll).
+  void Read();
+  bool AnyOpen() const { return !controllers_.empty(); }
   // Handles device and input events of controllers; other events give nothing.
   std::vector<std::string> HandleEvent(const SDL_Event& event, std::int64_t nowNs);
   PadMapper& Mapper() { return mapper_; }

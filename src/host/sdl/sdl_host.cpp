@@ -3,19 +3,30 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/display.h"
+
 namespace zentrik {
 
 std::int64_t SdlHost::NowNs() { return clock_.NowNs(); }
 
-void SdlHost::SleepUntilNs(std::int64_t timeNs) { clock_.SleepUntilNs(timeNs); }
+void SdlHost::SleepUntilNs(std::int64_t timeNs) {
+  WakeMainLoopIfNeeded();
+  clock_.SleepUntilNs(timeNs);
+}
 
 void SdlHost::WaitNextFrame() {
   std::unique_lock lock(mutex_);
   const std::uint64_t seen = framesPresented_;
+  ++frameWaiters_;
+  lock.unlock();
+  WakeMainLoopIfNeeded();
+  lock.lock();
   frameCv_.wait(lock, [&] { return framesPresented_ != seen || quit_.load(); });
+  --frameWaiters_;
 }
 
 void SdlHost::IdleForKey(bool pollingOnly) {
+  WakeMainLoopIfNeeded();
   std::unique_lock lock(mutex_);
   // A minimized window holds even a loop that only polls for keys.
   resumeCv_.wait(lock, [&] { return !paused_ || quit_.load(); });
@@ -49,6 +60,30 @@ bool SdlHost::QuitRequested() { return quit_.load(); }
 
 void SdlHost::TonePlaced(int frequency, std::int64_t endNs) {
   if (SdlAudio* speaker = speaker_.load()) speaker->TonePlaced(frequency, endNs);
+}
+
+bool SdlHost::FrameWanted() {
+  std::lock_guard lock(mutex_);
+  return frameWaiters_ > 0;
+}
+
+void SdlHost::SetMainLoopSleeping(void (*wake)(), std::uint64_t changesSeen) {
+  changesSeenAsleep_.store(changesSeen);
+  wakeMainLoop_.store(wake);
+}
+
+void SdlHost::WakeMainLoopIfNeeded() {
+  // The change or the wait is made before the main loop's sleep is looked at, and the
+  // main loop looks at both again after saying it sleeps: one of the two sees the other.
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  if (wakeMainLoop_.load() == nullptr) return;
+  bool needed = DisplayChangeCount() != changesSeenAsleep_.load();
+  if (!needed) {
+    std::lock_guard lock(mutex_);
+    needed = frameWaiters_ > 0;
+  }
+  if (!needed) return;
+  if (void (*wake)() = wakeMainLoop_.exchange(nullptr)) wake();
 }
 
 void SdlHost::FramePresented() {

@@ -51,6 +51,13 @@ class SdlHost final : public Host {
   GameClock& Clock() { return clock_; }
   // A frame has been presented: wakes the palette settings waiting for it.
   void FramePresented();
+  // Whether the game waits for a frame tick (a palette setting).
+  bool FrameWanted();
+  // The main loop goes to sleep with no tick due (`wake` set), or has woken (nullptr).
+  // While it sleeps, the game thread calls `wake` once, from its next service call,
+  // after it has changed the picture or begun to wait for a frame. `changesSeen` is the
+  // display change count the main loop last presented.
+  void SetMainLoopSleeping(void (*wake)(), std::uint64_t changesSeen);
   // A key went into the type-ahead buffer: ends an empty ReadKey's sleep.
   void KeyArrived();
   // The window was minimized or restored: the game's clock, frames and key polling
@@ -61,6 +68,8 @@ class SdlHost final : public Host {
   void RequestQuit();
 
  private:
+  // The game thread's side of SetMainLoopSleeping.
+  void WakeMainLoopIfNeeded();
   // A paced empty read: returns at once while its schedule is before the next tick,
   // else once that tick has presented (or a key came).
   void PaceToPicture(std::unique_lock<std::mutex>& lock);
@@ -74,6 +83,9 @@ class SdlHost final : public Host {
   std::condition_variable keyCv_;
   std::condition_variable resumeCv_;
   std::uint64_t framesPresented_ = 0;
+  int frameWaiters_ = 0;
+  std::atomic<void (*)()> wakeMainLoop_{nullptr};
+  std::atomic<std::uint64_t> changesSeenAsleep_{0};
   std::uint64_t keysArrived_ = 0;
   bool paused_ = false;
   std::int64_t idleNs_ = idleForKeyNs;  // the game thread's last empty ReadKey moment

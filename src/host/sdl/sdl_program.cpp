@@ -39,6 +39,19 @@ std::int64_t MonotonicNs() {
 // An event wait of whole milliseconds may wake this much late: it ends at least this
 // long before the frame, and the rest is slept to the nanosecond.
 constexpr std::int64_t eventWakeMarginNs = 1'200'000;
+// With nothing due the main loop sleeps in one event wait. It still looks for plugged
+// pads this often; with a pad open it reads the pads this often itself, since SDL, left
+// to read them, would make every event wait a loop of 1 ms sleeps.
+constexpr int padLookoutMs = 1000;
+constexpr int padReadMs = 8;
+
+// The event that wakes a sleeping main loop from the game thread.
+Uint32 wakeEvent = 0;
+void WakeMainLoop() {
+  SDL_Event wake{};
+  wake.type = wakeEvent;
+  SDL_PushEvent(&wake);  // a full queue wakes the loop anyway
+}
 
 // The main thread: SDL events, the keyboard, and the 70 Hz presentation tick.
 class MainLoop {
@@ -50,7 +63,12 @@ class MainLoop {
 
   void Run() {
     while (!gameEnded_) {
-      WaitForEvent();
+      if (TickWanted()) {
+        WaitForEvent();
+      } else {
+        SleepUntilWoken();
+      }
+      gamepads_.Read();
       SDL_Event event;
       while (SDL_PollEvent(&event) != 0) HandleEvent(event);
       PushKeys(mapper_.TakeRepeats(MonotonicNs()));
@@ -61,13 +79,36 @@ class MainLoop {
   }
 
  private:
+  // A tick is wanted while the game waits for one, the picture changed since it was last
+  // presented or is to be drawn whole, or a held key repeats.
+  bool TickWanted() {
+    if (paused_) return false;
+    if (redraw_ || !presentedOnce_ || DisplayChangeCount() != presentedChanges_) return true;
+    if (mapper_.NextRepeatNs() || gamepads_.Mapper().NextRepeatNs()) return true;
+    return host_.FrameWanted();
+  }
+
+  // Nothing is due: one event wait, until an event or the game thread's wake-up. The
+  // ticks go on from the grid's next frame.
+  void SleepUntilWoken() {
+    host_.SetMainLoopSleeping(WakeMainLoop, presentedChanges_);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (!TickWanted()) {
+      SDL_Event event;
+      const int timeoutMs = gamepads_.AnyOpen() ? padReadMs : padLookoutMs;
+      if (SDL_WaitEventTimeout(&event, paused_ ? padLookoutMs : timeoutMs) != 0) HandleEvent(event);
+    }
+    host_.SetMainLoopSleeping(nullptr, presentedChanges_);
+    nextFrame_ = std::max(nextFrame_, FrameAfterNs(host_.NowNs()));
+  }
+
   // Sleeps until the next frame or key repeat is due, or an event comes. Events are
   // waited for in whole milliseconds; the last fraction before the frame or repeat is
   // slept on the monotonic clock, so that frames come at their exact times.
   void WaitForEvent() {
     const std::int64_t frameNs = FrameTimeNs(nextFrame_);
-    std::int64_t waitNs = paused_ ? 250'000'000 : frameNs - host_.NowNs();
-    bool frameFirst = !paused_;
+    std::int64_t waitNs = frameNs - host_.NowNs();
+    bool frameFirst = true;
     for (const auto repeatNs : {mapper_.NextRepeatNs(), gamepads_.Mapper().NextRepeatNs()}) {
       if (!repeatNs) continue;
       const std::int64_t repeatWaitNs = *repeatNs - MonotonicNs();
@@ -144,7 +185,7 @@ class MainLoop {
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
       case SDL_CONTROLLERAXISMOTION: PushKeys(gamepads_.HandleEvent(event, MonotonicNs())); break;
-      default: break;
+      default: break;  // the game thread's wake-up among them
     }
   }
 
@@ -257,6 +298,8 @@ int RunGameBesideMainLoop(int (*game)(), SdlHost& host, Presenter& presenter, Sd
   // SDL's hints are not guarded by a lock: the game thread sets and resets one while it
   // raises its priority, so the main thread uses SDL only once that is done.
   prioritySet.get_future().wait();
+  wakeEvent = SDL_RegisterEvents(1);
+  if (wakeEvent == static_cast<Uint32>(-1)) wakeEvent = SDL_USEREVENT;
   // The presentation tick paces every palette setting.
   SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
   MainLoop(host, presenter, speaker, gameEndedEvent, gamepads).Run();
@@ -296,10 +339,13 @@ int RunSdlProgram(int (*game)(), const ProgramOptions& options) {
       InstallMachine(host);
       SetUpProgramFiles(options);
       SdlAudio speaker;
-      if (speaker.Open(host.Clock(), options.volumePercent)) {
-        host.SetSpeaker(&speaker);
-      } else {
-        std::fprintf(stderr, "Zentrik: no sound device (%s); the game runs silently\n", SDL_GetError());
+      // A silent speaker needs no device: the game keeps its pace on the clock alone.
+      if (options.volumePercent > 0) {
+        if (speaker.Open(host.Clock(), options.volumePercent)) {
+          host.SetSpeaker(&speaker);
+        } else {
+          std::fprintf(stderr, "Zentrik: no sound device (%s); the game runs silently\n", SDL_GetError());
+        }
       }
 
       // Open until the last picture has gone, so that a pad button can end its hold too.
