@@ -146,9 +146,10 @@ TEST(ChangedAreas, TilesThatDifferJoinedWhereTheyTouch) {
       {"nothing", {}, {}},
       {"one pixel", {{5, 100}}, {{96, 103, 0, 15}}},
       {"two tiles side by side", {{15, 9}, {16, 9}}, {{8, 15, 0, 31}}},
-      {"two tiles apart in a band", {{0, 0}, {40, 7}}, {{0, 7, 0, 15}, {0, 7, 32, 47}}},
+      {"tiles two apart in a band", {{0, 0}, {40, 7}}, {{0, 7, 0, 47}}},
+      {"tiles far apart in a band", {{0, 0}, {100, 7}}, {{0, 7, 0, 15}, {0, 7, 96, 111}}},
       {"a column of tiles", {{300, 16}, {300, 24}, {301, 39}}, {{16, 39, 288, 303}}},
-      {"a band under two apart", {{0, 0}, {40, 0}, {0, 8}}, {{0, 7, 0, 15}, {0, 7, 32, 47}, {8, 15, 0, 15}}},
+      {"a band under two far apart", {{0, 0}, {100, 0}, {0, 8}}, {{0, 7, 0, 15}, {0, 7, 96, 111}, {8, 15, 0, 15}}},
       {"the last pixel", {{319, 199}}, {{192, 199, 304, 319}}},
   };
   const std::vector<std::uint32_t> before(320 * 200, 0);

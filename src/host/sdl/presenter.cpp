@@ -188,19 +188,29 @@ PixelSize Presenter::WindowSize() const {
 
 namespace {
 
-// Whether two pictures of `width` differ in the tile at this band and tile column.
+// Whether two pictures of `width` differ in pixels first..first+length-1 of rows
+// top..bottom (a run of whole rows compares as one block).
 template <typename Pixel>
-bool TileDiffers(const Pixel* a, const Pixel* b, int width, int height, int band, int tile) {
-  const int x = tile * changeTileWidth;
-  const int length = std::min(changeTileWidth, width - x);
-  for (int y = band * changeTileHeight; y < std::min(height, (band + 1) * changeTileHeight); ++y) {
-    const auto at = static_cast<std::ptrdiff_t>(y) * width + x;
-    if (!std::equal(a + at, a + at + length, b + at)) return true;
+bool Differs(const Pixel* a, const Pixel* b, int width, int top, int bottom, int first, int length) {
+  if (first == 0 && length == width) {
+    const auto at = static_cast<std::ptrdiff_t>(top) * width;
+    const auto bytes = static_cast<std::size_t>(bottom - top + 1) * static_cast<std::size_t>(width) * sizeof(Pixel);
+    return std::memcmp(a + at, b + at, bytes) != 0;
+  }
+  for (int y = top; y <= bottom; ++y) {
+    const auto at = static_cast<std::ptrdiff_t>(y) * width + first;
+    // A whole tile's row is a comparison of fixed length, which the compiler does inline.
+    const bool rowDiffers = length == changeTileWidth
+                                ? std::memcmp(a + at, b + at, changeTileWidth * sizeof(Pixel)) != 0
+                                : !std::equal(a + at, a + at + length, b + at);
+    if (rowDiffers) return true;
   }
   return false;
 }
 
 }  // namespace
+
+constexpr int joinedGapTiles = 2;
 
 template <typename Pixel>
 std::vector<PixelArea> ChangedAreas(const Pixel* a, const Pixel* b, int width, int height) {
@@ -210,10 +220,14 @@ std::vector<PixelArea> ChangedAreas(const Pixel* a, const Pixel* b, int width, i
     const std::size_t begin = areas.size();
     const int top = band * changeTileHeight;
     const int bottom = std::min(height, top + changeTileHeight) - 1;
+    if (!Differs(a, b, width, top, bottom, 0, width)) continue;
     for (int tile = 0; tile * changeTileWidth < width; ++tile) {
-      if (!TileDiffers(a, b, width, height, band, tile)) continue;
-      const int right = std::min(width, (tile + 1) * changeTileWidth) - 1;
-      if (areas.size() > begin && areas.back().lastColumn == tile * changeTileWidth - 1) {
+      const int left = tile * changeTileWidth;
+      const int right = std::min(width, left + changeTileWidth) - 1;
+      if (!Differs(a, b, width, top, bottom, left, right - left + 1)) continue;
+      // Tiles close together are sent as one area: fewer, larger pieces cost the display
+      // less than many small ones.
+      if (areas.size() > begin && areas.back().lastColumn >= left - 1 - joinedGapTiles * changeTileWidth) {
         areas.back().lastColumn = right;
       } else {
         areas.push_back({top, bottom, tile * changeTileWidth, right});

@@ -47,9 +47,9 @@ struct PixelArea {
 };
 
 // Where two pictures of this size differ, as tiles of `changeTileWidth` x
-// `changeTileHeight` pixels: the changed tiles of a band of rows joined into runs, and
-// runs of neighbouring bands that span the same columns joined into one area. Empty
-// when the pictures are equal.
+// `changeTileHeight` pixels: the changed tiles of a band of rows joined into runs
+// (across gaps of up to two tiles), and runs of neighbouring bands that span the same
+// columns joined into one area. Empty when the pictures are equal.
 inline constexpr int changeTileWidth = 16;
 inline constexpr int changeTileHeight = 8;
 template <typename Pixel>

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -22,7 +23,10 @@ bool AskRoundRobinDirectly() {
 
 }  // namespace
 
+void KeepTimersExact() { prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); }
+
 std::string RaiseThreadPriority() {
+  KeepTimersExact();
   // Time-critical with the real-time hint means SCHED_RR, through the desktop's
   // real-time service where there is one; without the hint SDL lowers the thread's nice
   // value as far as it is allowed to.

@@ -12,6 +12,11 @@ namespace zentrik {
 // "real-time round-robin, priority 1" or "ordinary, nice -20" or "ordinary, nice 0".
 std::string RaiseThreadPriority();
 
+// The calling thread's timers fire on time: an ordinary thread's timed sleeps may be
+// held back by up to 50 us (the kernel's timer slack) to be merged with others'.
+// RaiseThreadPriority does this too.
+void KeepTimersExact();
+
 // The calling thread's scheduling, in the same words.
 std::string ThreadSchedulingText();
 
