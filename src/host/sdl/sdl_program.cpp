@@ -302,7 +302,7 @@ int RunGameBesideMainLoop(int (*game)(), SdlHost& host, Presenter& presenter, Sd
   if (wakeEvent == static_cast<Uint32>(-1)) wakeEvent = SDL_USEREVENT;
   // The presentation tick paces every palette setting.
   SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
-  KeepTimersExact();
+  WakeOnTime();
   MainLoop(host, presenter, speaker, gameEndedEvent, gamepads).Run();
   gameThread.join();
   return gameStatus.load();

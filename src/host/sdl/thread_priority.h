@@ -12,10 +12,12 @@ namespace zentrik {
 // "real-time round-robin, priority 1" or "ordinary, nice -20" or "ordinary, nice 0".
 std::string RaiseThreadPriority();
 
-// The calling thread's timers fire on time: an ordinary thread's timed sleeps may be
-// held back by up to 50 us (the kernel's timer slack) to be merged with others'.
-// RaiseThreadPriority does this too.
-void KeepTimersExact();
+// The calling thread wakes on time: its timers fire without the kernel's timer slack
+// (an ordinary thread's timed sleeps may be held back up to 50 us to be merged with
+// others'), and an ordinary thread asks for the shortest time slice, so that on waking
+// it need not wait for the slice of a busy thread beside it to end (kernels from 6.12;
+// no privilege needed). RaiseThreadPriority does this too.
+void WakeOnTime();
 
 // The calling thread's scheduling, in the same words.
 std::string ThreadSchedulingText();
