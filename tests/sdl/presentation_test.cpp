@@ -146,8 +146,7 @@ TEST(ChangedAreas, TilesThatDifferJoinedWhereTheyTouch) {
       {"nothing", {}, {}},
       {"one pixel", {{5, 100}}, {{96, 103, 0, 15}}},
       {"two tiles side by side", {{15, 9}, {16, 9}}, {{8, 15, 0, 31}}},
-      {"tiles two apart in a band", {{0, 0}, {40, 7}}, {{0, 7, 0, 47}}},
-      {"tiles far apart in a band", {{0, 0}, {100, 7}}, {{0, 7, 0, 15}, {0, 7, 96, 111}}},
+      {"two tiles apart in a band", {{0, 0}, {40, 7}}, {{0, 7, 0, 15}, {0, 7, 32, 47}}},
       {"a column of tiles", {{300, 16}, {300, 24}, {301, 39}}, {{16, 39, 288, 303}}},
       {"a band under two far apart", {{0, 0}, {100, 0}, {0, 8}}, {{0, 7, 0, 15}, {0, 7, 96, 111}, {8, 15, 0, 15}}},
       {"the last pixel", {{319, 199}}, {{192, 199, 304, 319}}},
@@ -162,6 +161,12 @@ TEST(ChangedAreas, TilesThatDifferJoinedWhereTheyTouch) {
   std::vector<std::uint8_t> full(640 * 200, 1);
   EXPECT_EQ(ChangedAreas(blank.data(), full.data(), 640, 200), (std::vector<PixelArea>{{0, 199, 0, 639}}))
       << "a whole new picture is one area";
+}
+
+TEST(ChangedAreas, AreasCloseTogetherInTheirRowsAreJoined) {
+  const std::vector<PixelArea> areas{{0, 7, 0, 15}, {0, 7, 32, 47}, {0, 7, 96, 111}, {8, 15, 112, 127}};
+  EXPECT_EQ(JoinedAreas(areas, 16), (std::vector<PixelArea>{{0, 7, 0, 47}, {0, 7, 96, 111}, {8, 15, 112, 127}}));
+  EXPECT_EQ(JoinedAreas(areas, 15), areas);
 }
 
 TEST(Scaling, RescaledAreasEqualTheWholePictureScaledAnew) {

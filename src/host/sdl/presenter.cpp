@@ -38,6 +38,9 @@ PixelSize PrescaledSize(PixelSize picture, PixelSize box) {
 
 namespace {
 
+// Scaled areas of a band at most this far apart go to the window as one piece.
+constexpr int sentGapColumns = 2 * changeTileWidth;
+
 std::int64_t MonotonicNowNs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -118,10 +121,17 @@ BoxScaler::Rows BoxScaler::Scale(std::span<const std::uint32_t> rgb, int fromRow
   return drawn.firstRow > drawn.lastRow ? Rows{box_.height, -1} : Rows{drawn.firstRow, drawn.lastRow};
 }
 
-PixelArea BoxScaler::Scale(std::span<const std::uint32_t> rgb, const PixelArea& source) {
+PixelArea BoxScaler::Reach(const PixelArea& source) const {
   const auto [firstY, lastY] = Reached(rows_, source.firstRow, source.lastRow);
   const auto [firstX, lastX] = Reached(columns_, source.firstColumn, source.lastColumn);
   if (firstY > lastY || firstX > lastX) return PixelArea{0, -1, 0, -1};
+  return PixelArea{firstY, lastY, firstX, lastX};
+}
+
+PixelArea BoxScaler::Scale(std::span<const std::uint32_t> rgb, const PixelArea& source) {
+  const PixelArea reached = Reach(source);
+  if (reached.firstRow > reached.lastRow) return reached;
+  const auto [firstY, lastY, firstX, lastX] = reached;
   int firstMade = -1;  // the source rows now in first_ and second_
   int secondMade = -1;
   const auto sourceRow = [&](int row) { return &rgb[static_cast<std::size_t>(row) * static_cast<std::size_t>(picture_.width)]; };
@@ -210,8 +220,6 @@ bool Differs(const Pixel* a, const Pixel* b, int width, int top, int bottom, int
 
 }  // namespace
 
-constexpr int joinedGapTiles = 2;
-
 template <typename Pixel>
 std::vector<PixelArea> ChangedAreas(const Pixel* a, const Pixel* b, int width, int height) {
   std::vector<PixelArea> areas;
@@ -225,9 +233,7 @@ std::vector<PixelArea> ChangedAreas(const Pixel* a, const Pixel* b, int width, i
       const int left = tile * changeTileWidth;
       const int right = std::min(width, left + changeTileWidth) - 1;
       if (!Differs(a, b, width, top, bottom, left, right - left + 1)) continue;
-      // Tiles close together are sent as one area: fewer, larger pieces cost the display
-      // less than many small ones.
-      if (areas.size() > begin && areas.back().lastColumn >= left - 1 - joinedGapTiles * changeTileWidth) {
+      if (areas.size() > begin && areas.back().lastColumn == left - 1) {
         areas.back().lastColumn = right;
       } else {
         areas.push_back({top, bottom, tile * changeTileWidth, right});
@@ -244,6 +250,22 @@ std::vector<PixelArea> ChangedAreas(const Pixel* a, const Pixel* b, int width, i
     bandBegin = begin;
   }
   return areas;
+}
+
+std::vector<PixelArea> JoinedAreas(const std::vector<PixelArea>& areas, int gapColumns) {
+  std::vector<PixelArea> joined;
+  for (const PixelArea& area : areas) {
+    if (!joined.empty()) {
+      PixelArea& last = joined.back();
+      if (last.firstRow == area.firstRow && last.lastRow == area.lastRow &&
+          area.firstColumn - last.lastColumn - 1 <= gapColumns) {
+        last.lastColumn = area.lastColumn;
+        continue;
+      }
+    }
+    joined.push_back(area);
+  }
+  return joined;
 }
 
 template std::vector<PixelArea> ChangedAreas(const std::uint8_t*, const std::uint8_t*, int, int);
@@ -312,9 +334,13 @@ void Presenter::Show(const std::vector<PixelArea>& areas, bool whole) {
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   const int left = (surface->w - box.width) / 2;
   const int top = (surface->h - box.height) / 2;
+  const std::vector<PixelArea>& scaledAreas = whole ? wholePicture : areas;
+  for (const PixelArea& area : scaledAreas) scaler_.Scale(rgb_, area);
+  // The window is sent the scaled areas, those close together as one piece (the box
+  // between them is scaled already): fewer, larger pieces cost the display less.
   std::vector<SDL_Rect> sent;
-  for (const PixelArea& area : whole ? wholePicture : areas) {
-    const PixelArea drawn = scaler_.Scale(rgb_, area);
+  for (const PixelArea& area : JoinedAreas(scaledAreas, sentGapColumns)) {
+    const PixelArea drawn = scaler_.Reach(area);
     if (drawn.firstRow > drawn.lastRow) continue;
     SDL_Rect from{drawn.firstColumn, drawn.firstRow, drawn.lastColumn - drawn.firstColumn + 1,
                   drawn.lastRow - drawn.firstRow + 1};

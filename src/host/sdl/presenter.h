@@ -48,12 +48,15 @@ struct PixelArea {
 
 // Where two pictures of this size differ, as tiles of `changeTileWidth` x
 // `changeTileHeight` pixels: the changed tiles of a band of rows joined into runs
-// (across gaps of up to two tiles), and runs of neighbouring bands that span the same
-// columns joined into one area. Empty when the pictures are equal.
+// and runs of neighbouring bands that span the same columns joined into one area.
+// Empty when the pictures are equal.
 inline constexpr int changeTileWidth = 16;
 inline constexpr int changeTileHeight = 8;
 template <typename Pixel>
 std::vector<PixelArea> ChangedAreas(const Pixel* a, const Pixel* b, int width, int height);
+// Areas of the same rows, in order along them, joined where at most `gapColumns` lie
+// between them.
+std::vector<PixelArea> JoinedAreas(const std::vector<PixelArea>& areas, int gapColumns);
 
 // The picture scaled into a box, as 0x00RRGGBB rows: enlarged by whole multiples with
 // nearest-neighbour sampling (PrescaledSize), then stretched to the box by linear
@@ -75,6 +78,8 @@ class BoxScaler {
   // Scales the box pixels that a source area reaches; returns them as a box area (first
   // rows after last ones when none).
   PixelArea Scale(std::span<const std::uint32_t> rgb, const PixelArea& source);
+  // The box pixels that a source area reaches, without scaling them.
+  PixelArea Reach(const PixelArea& source) const;
   const std::uint32_t* Pixels() const { return pixels_.data(); }
 
  private:
