@@ -4,13 +4,14 @@
 // server), the wake-ups of all its threads (voluntary context switches), the frame
 // ticks, presents and changed pictures per second, and the random numbers drawn (at the
 // game-over screen's sprinkle, two a dot); with --syscalls the system calls per second
-// too (a traced run, whose other figures are not the game's own); then the
+// too (a traced run, whose other figures are not the game's own); with --pad an SDL
+// virtual gamepad is plugged in as the game starts and stays idle; then the
 // key-to-picture latency in the main menu, the length of 200 palette settings on the
 // real clock (measured once before the game starts), the ball's time per pixel and the
 // scheduling the game thread was granted. "tick late" is how long after its time a frame
 // tick began, mean/worst.
 //
-//   zentrik_hostcost [--syscalls] [--watch NAME=PID]...
+//   zentrik_hostcost [--syscalls] [--pad] [--watch NAME=PID]...
 //
 // The keys are pushed into SDL's event queue as a keyboard would deliver them.
 #include <SDL.h>
@@ -74,6 +75,23 @@ std::int64_t WakeUps(int who) {
 
 SyscallCounter syscalls;
 bool countingSyscalls = false;
+bool withPad = false;
+
+// An SDL virtual gamepad, plugged into the game's controller subsystem, left idle.
+void PlugInPad() {
+  while (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  SDL_VirtualJoystickDesc pad{};
+  pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  pad.naxes = SDL_CONTROLLER_AXIS_MAX;
+  pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  pad.name = "zentrik_hostcost idle pad";
+  if (SDL_JoystickAttachVirtualEx(&pad) < 0) {
+    std::fprintf(stderr, "zentrik_hostcost: no virtual pad: %s\n", SDL_GetError());
+  }
+}
 
 struct Watched {
   std::string name;
@@ -288,6 +306,7 @@ void RunScript(const std::vector<Watched>& watched, Results& results) {
     startNs = gameSide.startNs;
     gameOffsetNs = gameSide.startGameNs - gameSide.startNs;
   }
+  if (withPad) PlugInPad();
   Sample begun{};
   std::int64_t begunGameNs = 0;
   for (const ScriptStep& step : KeyScript()) {
@@ -372,9 +391,13 @@ int main(int argc, char** argv) {
       countingSyscalls = true;
       continue;
     }
+    if (std::strcmp(argv[i], "--pad") == 0) {
+      withPad = true;
+      continue;
+    }
     const char* equals = i + 1 < argc && std::strcmp(argv[i], "--watch") == 0 ? std::strchr(argv[i + 1], '=') : nullptr;
     if (equals == nullptr) {
-      std::fprintf(stderr, "usage: %s [--syscalls] [--watch NAME=PID]...\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--syscalls] [--pad] [--watch NAME=PID]...\n", argv[0]);
       return 2;
     }
     watched.push_back({std::string(argv[i + 1], static_cast<std::size_t>(equals - argv[i + 1])), std::atoi(equals + 1)});
