@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that are missing: what building and playing the game
 # needs, with --tests also what the tests need, with --web what building the web page
-# needs (Emscripten, Chromium for its test, Node.js and npm when there are none).
+# needs (Emscripten, Chromium for its test, Node.js and npm when there are none), with
+# --realtime what checking the desktop's real-time service needs.
 #
 #   scripts/install-deps.sh            the game (scripts/play.sh)
 #   scripts/install-deps.sh --tests    the game and the tests (scripts/test.sh)
 #   scripts/install-deps.sh --web      the game and the web page (scripts/build-web.sh)
+#   scripts/install-deps.sh --realtime the game and scripts/check-realtime.sh
 set -euo pipefail
 play_packages=(
   build-essential cmake pkg-config gzip
@@ -19,6 +21,7 @@ test_packages=(
   debhelper dpkg-dev lintian
 )
 web_packages=(emscripten chromium)
+realtime_packages=(rtkit polkitd dbus-daemon util-linux)
 command -v node >/dev/null && command -v npm >/dev/null || web_packages+=(nodejs npm)
 
 packages=("${play_packages[@]}")
@@ -27,7 +30,8 @@ for option in "$@"; do
   case "$option" in
     --tests) packages+=("${test_packages[@]}") ;;
     --web) lean_packages+=("${web_packages[@]}") ;;
-    *) echo "usage: $0 [--tests] [--web]" >&2; exit 2 ;;
+    --realtime) packages+=("${realtime_packages[@]}") ;;
+    *) echo "usage: $0 [--tests] [--web] [--realtime]" >&2; exit 2 ;;
   esac
 done
 

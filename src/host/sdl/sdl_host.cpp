@@ -43,7 +43,9 @@ void SdlHost::IdleForKey(bool pollingOnly) {
 
 void SdlHost::PaceToPicture(std::unique_lock<std::mutex>& lock) {
   const std::int64_t nowNs = clock_.NowNs();
-  pacedReadsUntilNs_ = std::max(pacedReadsUntilNs_, nowNs) + pacedReadNs;
+  // Reads missed while the loop slept past its tick are made up, up to a frame's worth:
+  // the pace holds, and a loop that comes back after other work does not burst.
+  pacedReadsUntilNs_ = std::max(pacedReadsUntilNs_, nowNs - FrameTimeNs(1)) + pacedReadNs;
   const std::int64_t tickNs = FrameTimeNs(FrameAfterNs(nowNs));
   if (pacedReadsUntilNs_ <= tickNs) return;
   // Until the tick has presented, a key comes or, should no present come (nothing

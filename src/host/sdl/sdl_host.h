@@ -25,7 +25,7 @@ class SdlHost final : public Host {
   // before the next frame tick return at once, and then it sleeps until that tick has
   // presented what they drew. The moment is what a read with a 0.1 ms sleep took on
   // the real clock, wake-up included, so the loop runs at the pace it always had.
-  static constexpr std::int64_t pacedReadNs = 135'000;
+  static constexpr std::int64_t pacedReadNs = 133'000;
   // How long after its time a paced read still waits for the tick's present.
   static constexpr std::int64_t presentMarginNs = 2'000'000;
   static constexpr std::int64_t firstPollingIdleNs = 1'000'000;
