@@ -65,12 +65,14 @@ void Press(SDL_Joystick* pad, const std::string& what) {
     std::fprintf(stderr, "zentrik_padplay: no button '%s'\n", what.c_str());
     return;
   }
+  zentrik::WakeSdlMainLoop();  // a virtual pad has no device whose input wakes the game
   std::this_thread::sleep_for(std::chrono::milliseconds(80));
   if (stick) {
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
   } else {
     SDL_JoystickSetVirtualButton(pad, buttons.at(what), 0);
   }
+  zentrik::WakeSdlMainLoop();
 }
 
 // Waits for the game's controller subsystem, then plugs in a virtual pad.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "platform/display.h"
 
@@ -18,9 +19,11 @@ void SdlHost::WaitNextFrame() {
   std::unique_lock lock(mutex_);
   const std::uint64_t seen = framesPresented_;
   ++frameWaiters_;
-  lock.unlock();
-  WakeMainLoopIfNeeded();
-  lock.lock();
+  if (void (*wake)() = TakeNeededWake()) {
+    lock.unlock();
+    wake();
+    lock.lock();
+  }
   frameCv_.wait(lock, [&] { return framesPresented_ != seen || quit_.load(); });
   --frameWaiters_;
 }
@@ -69,23 +72,32 @@ bool SdlHost::FrameWanted() {
   return frameWaiters_ > 0;
 }
 
-void SdlHost::SetMainLoopSleeping(void (*wake)(), std::uint64_t changesSeen) {
-  changesSeenAsleep_.store(changesSeen);
-  wakeMainLoop_.store(wake);
+bool SdlHost::MainLoopMaySleep(void (*wake)(), std::uint64_t changesSeen) {
+  std::lock_guard lock(mutex_);
+  if (DisplayChangeCount() != changesSeen || frameWaiters_ > 0) return false;
+  wakeMainLoop_ = wake;
+  changesSeenAsleep_ = changesSeen;
+  return true;
+}
+
+void SdlHost::MainLoopAwake() {
+  std::lock_guard lock(mutex_);
+  wakeMainLoop_ = nullptr;
+}
+
+void (*SdlHost::TakeNeededWake())() {
+  if (wakeMainLoop_ == nullptr) return nullptr;
+  if (DisplayChangeCount() == changesSeenAsleep_ && frameWaiters_ == 0) return nullptr;
+  return std::exchange(wakeMainLoop_, nullptr);
 }
 
 void SdlHost::WakeMainLoopIfNeeded() {
-  // The change or the wait is made before the main loop's sleep is looked at, and the
-  // main loop looks at both again after saying it sleeps: one of the two sees the other.
-  std::atomic_thread_fence(std::memory_order_seq_cst);
-  if (wakeMainLoop_.load() == nullptr) return;
-  bool needed = DisplayChangeCount() != changesSeenAsleep_.load();
-  if (!needed) {
+  void (*wake)() = nullptr;
+  {
     std::lock_guard lock(mutex_);
-    needed = frameWaiters_ > 0;
+    wake = TakeNeededWake();
   }
-  if (!needed) return;
-  if (void (*wake)() = wakeMainLoop_.exchange(nullptr)) wake();
+  if (wake != nullptr) wake();  // outside the lock: SDL takes locks of its own
 }
 
 void SdlHost::FramePresented() {

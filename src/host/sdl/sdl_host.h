@@ -53,11 +53,13 @@ class SdlHost final : public Host {
   void FramePresented();
   // Whether the game waits for a frame tick (a palette setting).
   bool FrameWanted();
-  // The main loop goes to sleep with no tick due (`wake` set), or has woken (nullptr).
-  // While it sleeps, the game thread calls `wake` once, from its next service call,
-  // after it has changed the picture or begun to wait for a frame. `changesSeen` is the
-  // display change count the main loop last presented.
-  void SetMainLoopSleeping(void (*wake)(), std::uint64_t changesSeen);
+  // The main loop, with no tick due on its side, would sleep: true when the game has
+  // not changed the picture since `changesSeen` (the display change count last
+  // presented) and waits for no frame. Until MainLoopAwake the game thread then calls
+  // `wake` once, from its next service call after it changes the picture or begins to
+  // wait for a frame.
+  bool MainLoopMaySleep(void (*wake)(), std::uint64_t changesSeen);
+  void MainLoopAwake();
   // A key went into the type-ahead buffer: ends an empty ReadKey's sleep.
   void KeyArrived();
   // The window was minimized or restored: the game's clock, frames and key polling
@@ -68,8 +70,10 @@ class SdlHost final : public Host {
   void RequestQuit();
 
  private:
-  // The game thread's side of SetMainLoopSleeping.
+  // The game thread's side of MainLoopMaySleep.
   void WakeMainLoopIfNeeded();
+  // The sleeping main loop's wake-up, once it is needed (mutex_ held), else nullptr.
+  void (*TakeNeededWake())();
   // A paced empty read: returns at once while its schedule is before the next tick,
   // else once that tick has presented (or a key came).
   void PaceToPicture(std::unique_lock<std::mutex>& lock);
@@ -84,8 +88,10 @@ class SdlHost final : public Host {
   std::condition_variable resumeCv_;
   std::uint64_t framesPresented_ = 0;
   int frameWaiters_ = 0;
-  std::atomic<void (*)()> wakeMainLoop_{nullptr};
-  std::atomic<std::uint64_t> changesSeenAsleep_{0};
+  // Both threads look at these under mutex_, the game thread after changing the
+  // picture, the main loop before it sleeps: one of the two sees the other.
+  void (*wakeMainLoop_)() = nullptr;
+  std::uint64_t changesSeenAsleep_ = 0;
   std::uint64_t keysArrived_ = 0;
   bool paused_ = false;
   std::int64_t idleNs_ = idleForKeyNs;  // the game thread's last empty ReadKey moment

@@ -39,19 +39,12 @@ std::int64_t MonotonicNs() {
 // An event wait of whole milliseconds may wake this much late: it ends at least this
 // long before the frame, and the rest is slept to the nanosecond.
 constexpr std::int64_t eventWakeMarginNs = 1'200'000;
-// With nothing due the main loop sleeps in one event wait. It still looks for plugged
-// pads this often; with a pad open it reads the pads this often itself, since SDL, left
-// to read them, would make every event wait a loop of 1 ms sleeps.
+// With nothing due the main loop sleeps in one event wait; it still looks for plugged
+// pads this often.
 constexpr int padLookoutMs = 1000;
-constexpr int padReadMs = 8;
 
-// The event that wakes a sleeping main loop from the game thread.
-Uint32 wakeEvent = 0;
-void WakeMainLoop() {
-  SDL_Event wake{};
-  wake.type = wakeEvent;
-  SDL_PushEvent(&wake);  // a full queue wakes the loop anyway
-}
+// The event that wakes a sleeping main loop from another thread.
+std::atomic<Uint32> wakeEvent{0};
 
 // The main thread: SDL events, the keyboard, and the 70 Hz presentation tick.
 class MainLoop {
@@ -91,14 +84,12 @@ class MainLoop {
   // Nothing is due: one event wait, until an event or the game thread's wake-up. The
   // ticks go on from the grid's next frame.
   void SleepUntilWoken() {
-    host_.SetMainLoopSleeping(WakeMainLoop, presentedChanges_);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    if (!TickWanted()) {
+    // A minimized window waits for its restoring whatever the game did before.
+    if (paused_ || host_.MainLoopMaySleep(WakeSdlMainLoop, presentedChanges_)) {
       SDL_Event event;
-      const int timeoutMs = gamepads_.AnyOpen() ? padReadMs : padLookoutMs;
-      if (SDL_WaitEventTimeout(&event, paused_ ? padLookoutMs : timeoutMs) != 0) HandleEvent(event);
+      if (SDL_WaitEventTimeout(&event, padLookoutMs) != 0) HandleEvent(event);
+      host_.MainLoopAwake();
     }
-    host_.SetMainLoopSleeping(nullptr, presentedChanges_);
     nextFrame_ = std::max(nextFrame_, FrameAfterNs(host_.NowNs()));
   }
 
@@ -298,8 +289,6 @@ int RunGameBesideMainLoop(int (*game)(), SdlHost& host, Presenter& presenter, Sd
   // SDL's hints are not guarded by a lock: the game thread sets and resets one while it
   // raises its priority, so the main thread uses SDL only once that is done.
   prioritySet.get_future().wait();
-  wakeEvent = SDL_RegisterEvents(1);
-  if (wakeEvent == static_cast<Uint32>(-1)) wakeEvent = SDL_USEREVENT;
   // The presentation tick paces every palette setting.
   SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
   WakeOnTime();
@@ -309,6 +298,13 @@ int RunGameBesideMainLoop(int (*game)(), SdlHost& host, Presenter& presenter, Sd
 }
 
 }  // namespace
+
+void WakeSdlMainLoop() {
+  if (wakeEvent.load() == 0) return;  // no main loop yet
+  SDL_Event wake{};
+  wake.type = wakeEvent.load();
+  SDL_PushEvent(&wake);  // a full queue wakes the loop anyway
+}
 
 std::string WindowingDrivers(const std::vector<std::string>& available, bool waylandReachable) {
   std::string offered;
@@ -335,7 +331,8 @@ int RunSdlProgram(int (*game)(), const ProgramOptions& options) {
   {
     SdlHost host;
     Presenter presenter;
-    const Uint32 gameEndedEvent = SDL_RegisterEvents(1);
+    const Uint32 gameEndedEvent = SDL_RegisterEvents(2);
+    wakeEvent.store(gameEndedEvent + 1);
     if (presenter.Open(options.windowScale, options.fullscreen) && gameEndedEvent != static_cast<Uint32>(-1)) {
       InstallMachine(host);
       SetUpProgramFiles(options);
@@ -351,7 +348,7 @@ int RunSdlProgram(int (*game)(), const ProgramOptions& options) {
 
       // Open until the last picture has gone, so that a pad button can end its hold too.
       Gamepads gamepads;
-      gamepads.Open();
+      gamepads.Open(WakeSdlMainLoop);
       status = RunGameBesideMainLoop(game, host, presenter, speaker, gameEndedEvent, gamepads);
       // Left from the exit screen, not closed: its lines stay in the window a moment.
       if (const std::int64_t holdNs = LastPictureHoldNs(status, host.QuitRequested()); holdNs > 0) {

@@ -21,4 +21,9 @@ std::string WindowingDrivers(const std::vector<std::string>& available, bool way
 // cannot reach a display).
 int RunSdlProgram(int (*game)(), const ProgramOptions& options = ProgramOptions{});
 
+// Wakes the main loop should it sleep with nothing due (any thread). A program that
+// drives an SDL virtual pad calls it after changing the pad, which has no device whose
+// input would wake the loop.
+void WakeSdlMainLoop();
+
 }  // namespace zentrik
