@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ extern char** environ;
 
 namespace zentrik::e2e {
 namespace {
+
+using namespace std::string_literals;
 
 // A one-player game of `name`: the offered name cleared and `name` typed, the ball
 // launched, G to end the game at 40 s; the game-over dots are sprinkled from about 50 s
@@ -92,6 +95,32 @@ TEST_F(ReplayTest, AGameEndedOnItsGameOverScreenStillSavesItsScore) {
     EXPECT_LT(result.endSeconds, 61);
     EXPECT_TRUE(SprinklesDots(Snap(result, "dots.png")->frame));
     EXPECT_TRUE(HallFile().starts_with("\"Alpha\",")) << HallFile();
+  }
+}
+
+// A table torn in its last record, or with a garbage line or a byte 0 in a record: the
+// next game ends with status 0, the table keeps the sound records and the game's entry,
+// and the damaged file is kept beside it.
+TEST_F(ReplayTest, AGameAfterADamagedTableSavesASoundOne) {
+  const std::string sound = "\"Ann\",900\r\n\"Bob\",800\r\n";
+  const std::string damaged[] = {sound + "\"Ci", "\"Ann\",900\r\nno record here\r\n\"Bob\",800\r\n",
+                                 "\"Ann\",900\r\n\"Cid\",7\0" "00\r\n\"Bob\",800\r\n"s};
+  for (const std::string& file : damaged) {
+    SCOPED_TRACE(file);
+    for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove(entry.path());
+    std::ofstream("Zentrik.his", std::ios::binary) << file;
+    const ReplayResult result = Run(Game("Alpha", "60 Space\n66 Space\n70 quit\n"));
+    EXPECT_EQ(result.exitStatus, 0);
+    const std::string hall = HallFile();
+    EXPECT_TRUE(hall.starts_with(sound + "\"Alpha\",")) << hall;
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      if (!entry.path().filename().string().starts_with("Zentrik.his.damaged-")) continue;
+      std::ifstream copy(entry.path(), std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), file);
+      ++kept;
+    }
+    EXPECT_EQ(kept, 1);
   }
 }
 
