@@ -21,7 +21,8 @@ emcmake cmake -S "$root" -B "$build/cmake" -DCMAKE_BUILD_TYPE=Release -DZENTRIK_
 cmake --build "$build/cmake" -j"$jobs"
 
 mkdir -p "$site"
-cp "$root/src/host/web/page/index.html" "$root/src/host/web/page/level_sets.js" "$site/"
+cp "$root/src/host/web/page/index.html" "$root/src/host/web/page/level_sets.js" \
+   "$root/src/host/web/page/level_editor.js" "$site/"
 cp "$build/cmake/src/host/web/Zentrik.js" "$build/cmake/src/host/web/Zentrik.wasm" "$site/"
 cp "$root/build/release/icons/hicolor/32x32/apps/org.zentrik.Zentrik.png" "$site/favicon.png"
 echo "The page is in $site (scripts/serve-web.sh serves it)"

@@ -9,6 +9,7 @@
 
 #include "game_types.h"
 #include "levels/brick_field.h"
+#include "levels/level_set.h"
 
 namespace zentrik {
 namespace {
@@ -47,6 +48,14 @@ TEST(LevelSets, SetsAreCheckedRecordByRecordAsTheGameReadsThem) {
     EXPECT_EQ(check.fault, c.fault) << c.name;
     EXPECT_EQ(c.fault == SetFault::None ? check.records : check.level, c.level) << c.name;
     EXPECT_EQ(check.character, c.character) << c.name;
+    // The page takes what the game takes with --levels (the size aside, which is the page's).
+    if (c.fault != SetFault::TooLarge) {
+      const LevelSetReading reading = ReadLevelSet(c.bytes);
+      EXPECT_EQ(reading.Good(), c.fault == SetFault::None) << c.name;
+      if (reading.Good()) {
+        EXPECT_EQ(static_cast<int>(reading.records.size()), check.records) << c.name;
+      }
+    }
   }
 }
 

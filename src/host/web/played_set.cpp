@@ -1,6 +1,7 @@
 #include "host/web/played_set.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <fstream>
@@ -12,6 +13,9 @@
 
 namespace zentrik {
 namespace {
+
+// Where the page writes the sets it plays or edits.
+constexpr const char* setFolder = "/sets";
 
 void TellThePage(const SetCheck& check) {
   zentrik_levels_refused(static_cast<int>(check.fault), check.level, check.character);
@@ -31,9 +35,14 @@ bool PlayLevelSet(const std::string& path, WebHost& host) {
     TellThePage(check);
     return false;
   }
-  SetReplacedFile("Zentrik.dat", path);
-  host.KeepHallOfFameUnder("halls/" + SetContentKey(bytes) + ".his");
+  SetLevelSetFile(path);
+  host.KeepHallOfFame(HallFileName(), "halls/" + SetContentKey(bytes) + ".his");
   return true;
+}
+
+void OpenSetForEditing(const std::string& path, WebHost& host) {
+  mkdir(setFolder, 0755);
+  host.KeepEditedSet(path, "sets/" + LevelSetNameOf(path));
 }
 
 }  // namespace zentrik

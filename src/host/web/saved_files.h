@@ -14,9 +14,10 @@ class SavedFiles {
   // The kept file, as named in the game's folder (the current directory); the storage
   // keeps it under the same name unless told another.
   explicit SavedFiles(std::string name) : name_(name), storageName_(std::move(name)) {}
-  // Keeps the file under `storageName` in the browser's storage (a level set's own hall
-  // of fame); set before Restore.
-  void KeepUnder(std::string storageName) { storageName_ = std::move(storageName); }
+  // The file `name` kept under `storageName` in the browser's storage (a level set's own
+  // hall of fame; a set under edit).
+  SavedFiles(std::string name, std::string storageName)
+      : name_(std::move(name)), storageName_(std::move(storageName)) {}
   // Puts the kept copy, if any, into the current directory.
   void Restore();
   // Saves the file when it changed since it was restored or last saved.

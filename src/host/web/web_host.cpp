@@ -59,9 +59,25 @@ bool WebHost::KeyDown(const BrowserKeyEvent& event, std::int64_t atNs) {
   return effects.keepFromBrowser;
 }
 
+void WebHost::RestoreSavedFiles() {
+  savedFiles_.Restore();
+  if (editedSet_) editedSet_->Restore();
+}
+
+void WebHost::PointerPress(int x, int y, bool rightButton) {
+  if (PushPointerPress({x, y, rightButton ? PointerButton::Right : PointerButton::Left})) {
+    zentrik_key_arrived();  // a wait for a key or a press ends
+  }
+}
+
+void WebHost::KeepSavedFiles() {
+  savedFiles_.KeepChanges();
+  if (editedSet_) editedSet_->KeepChanges();
+}
+
 void WebHost::ProgramEnded() {
   canvas_.Present();
-  savedFiles_.KeepChanges();
+  KeepSavedFiles();
 }
 
 void WebHost::WaitForBrowser(std::int64_t timeNs, bool wakeOnKey) {
@@ -96,7 +112,7 @@ void WebHost::Tick() {
   ++nextFrame_;
   const std::int64_t nowNs = NowNs();
   if (FrameTimeNs(nextFrame_) <= nowNs) nextFrame_ = FrameAfterNs(nowNs);
-  savedFiles_.KeepChanges();
+  KeepSavedFiles();
 }
 
 void WebHost::PushKeys(const std::vector<std::string>& keys) {

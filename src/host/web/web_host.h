@@ -5,6 +5,7 @@
 // presentation tick, the repeat of held keys and the keeping of the hall of fame.
 // Time is the page's monotonic clock (performance.now()).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,13 +41,22 @@ class WebHost final : public Host {
   void KeyUp(const BrowserKeyEvent& event) { keys_.KeyUp(event); }
   void KeyboardLost() { keys_.ReleaseAll(); }
 
-  // Keeps the hall of fame under another name in the browser's storage (a level set's
-  // own table); called before RestoreSavedFiles.
-  void KeepHallOfFameUnder(std::string storageName) { savedFiles_.KeepUnder(std::move(storageName)); }
-  // Puts the hall of fame kept in the browser into the current directory.
-  void RestoreSavedFiles() { savedFiles_.Restore(); }
-  // Puts a changed hall of fame into the browser's storage now.
-  void KeepSavedFiles() { savedFiles_.KeepChanges(); }
+  // The hall of fame of a level set: the game's file `name`, kept in the browser's
+  // storage under `storageName`; called before RestoreSavedFiles.
+  void KeepHallOfFame(std::string name, std::string storageName) {
+    savedFiles_ = SavedFiles(std::move(name), std::move(storageName));
+  }
+  // The level set under edit, `path`, kept in the browser's storage under `storageName`
+  // whenever the editor has saved it; called before RestoreSavedFiles.
+  void KeepEditedSet(std::string path, std::string storageName) {
+    editedSet_.emplace(std::move(path), std::move(storageName));
+  }
+  // Puts the hall of fame (and the set under edit) kept in the browser into their files.
+  void RestoreSavedFiles();
+  // A press of the pointer on the picture (x, y in its pixels), for the level editor.
+  void PointerPress(int x, int y, bool rightButton);
+  // Puts a changed hall of fame (and a saved set under edit) into the browser's storage now.
+  void KeepSavedFiles();
   // Presents the last picture and keeps the hall of fame once the program has ended.
   void ProgramEnded();
 
@@ -70,6 +80,7 @@ class WebHost final : public Host {
   BrowserKeyMapper keys_;
   Canvas canvas_;
   SavedFiles savedFiles_;
+  std::optional<SavedFiles> editedSet_;
   std::int64_t nextFrame_ = 1;
   std::uint64_t framesPresented_ = 0;
   std::uint64_t presentedChanges_ = 0;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/editor.h"
 #include "flow/entry.h"
 #include "halloffame/hall_table.h"
 #include "host/web/page_calls.h"
@@ -104,6 +105,12 @@ EMSCRIPTEN_KEEPALIVE void zentrik_page_hidden() {
   zentrik::host.KeepSavedFiles();
 }
 
+// A press of the pointer on the picture, in its pixels (the level editor's mouse and
+// touches): `button` 0 is the left button or a touch, 1 the right button.
+EMSCRIPTEN_KEEPALIVE void zentrik_pointer_press(int x, int y, int button) {
+  zentrik::host.PointerPress(x, y, button == 1);
+}
+
 // The tone timeline kept so far, three numbers a tone: start (ms), steps, frequency;
 // `count` receives how many numbers there are.
 EMSCRIPTEN_KEEPALIVE const double* zentrik_tone_timeline(int* count) {
@@ -120,22 +127,25 @@ EMSCRIPTEN_KEEPALIVE const double* zentrik_tone_timeline(int* count) {
 
 }
 
-// The page starts the program with no argument, or with "--levels FILE": a level set it
-// wrote into FILE (a share link's, one of its own), to be played instead of the game's.
+// The page starts the program with no argument; with "--levels FILE", a level set it
+// wrote into FILE (a share link's, one of its own), to be played instead of the game's;
+// with "--edit FILE", the level editor on one of its sets.
 int main(int argc, char** argv) {
   using namespace zentrik;
   mkdir(gameFolder, 0755);
   if (chdir(gameFolder) != 0) return 1;
   InstallMachine(host);
   SetProgramDirectory(levelFolder);
-  if (argc == 3 && std::string_view(argv[1]) == "--levels" && !PlayLevelSet(argv[2], host)) {
+  const std::string_view option = argc == 3 ? argv[1] : "";
+  if (option == "--levels" && !PlayLevelSet(argv[2], host)) {
     zentrik_program_ended(2);
     return 2;
   }
+  if (option == "--edit") OpenSetForEditing(argv[2], host);
   host.RestoreSavedFiles();
   AttachSpeaker(host);
   ListenToThePage();
-  const int status = RunProgram();
+  const int status = option == "--edit" ? RunEditor(argv[2]) : RunProgram();
   host.ProgramEnded();
   zentrik_program_ended(status);
   return status;

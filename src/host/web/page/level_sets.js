@@ -3,8 +3,10 @@
 // own; a link that is too long or holds no set is refused with a message, and no game
 // starts. The page keeps sets in the browser's storage ("Zentrik/sets/NAME"), loads
 // them from a .dat file (the picker, or a file dropped on the page), downloads them as
-// .dat files and gives their share links. The program checks every set by the level
-// file's rules (zentrik_check_set) before the page keeps or plays it.
+// .dat files and gives their share links; index.html#edit=NAME starts the level editor
+// on one of them (level_editor.js gives it the mouse, touches and on-screen keys). The
+// program checks every set by the level file's rules (zentrik_check_set) before the
+// page keeps or plays it.
 (function () {
   'use strict';
   var largestSet = 32 * 1024;  // as the program's check takes
@@ -148,6 +150,7 @@
   // --- The share link the page was opened with --------------------------------------
 
   var played = null;  // { name, bytes } of the set being played, null for the game's own
+  var edited = null;  // the name of the set under edit, null when the game is played
   var refusal = null;
 
   function linkedSetText() {
@@ -182,6 +185,26 @@
       Module.FS.mkdirTree(setFolder);
       Module.FS.writeFile(path, bytes);
     });
+  }
+
+  // index.html#edit=NAME: the editor on the kept set NAME (a new set when none is kept).
+  function openEditor() {
+    var match = /(?:^#|&)edit=([^&]*)/.exec(location.hash);
+    if (!match) return;
+    var wanted = '';
+    try { wanted = decodeURIComponent(match[1]); } catch (e) { /* a broken name: the default */ }
+    edited = nameFromFile(wanted);
+    Module.arguments = ['--edit', setFolder + '/' + edited + '.dat'];
+  }
+
+  function editSet(name) {
+    location.hash = 'edit=' + name;
+    location.reload();
+  }
+
+  // The editor's button: the set being played, or a new one.
+  function editPlayedOrNew() {
+    editSet(played ? played.name : freeName('levels'));
   }
 
   function addPreRun(step) {
@@ -288,6 +311,7 @@
         row.appendChild(button('Скачать', 'Скачать как ' + set.name + '.dat', function () { download(set); }));
         row.appendChild(button('Ссылка', 'Скопировать ссылку на набор', function () { copyLink(set); }));
       }
+      row.appendChild(button('Править', 'Открыть в редакторе', function () { editSet(set.name); }));
       row.appendChild(button('Удалить', 'Удалить из браузера', function () { forget(set); }));
       list.appendChild(row);
     });
@@ -331,7 +355,8 @@
     panel.appendChild(picker);
     var actions = element('p', { class: 'levels-actions' });
     actions.appendChild(button('Загрузить из файла…', 'Загрузить набор из файла .dat', function () { picker.click(); }));
-    if (played) actions.appendChild(button('Играть уровни игры', 'Вернуться к уровням игры', function () { playSet(null); }));
+    actions.appendChild(button('Новый набор', 'Новый набор в редакторе', function () { editSet(freeName('levels')); }));
+    if (played || edited) actions.appendChild(button('Играть уровни игры', 'Вернуться к уровням игры', function () { playSet(null); }));
     actions.appendChild(button('Закрыть', 'Закрыть (Esc)', closePanel));
     panel.appendChild(actions);
     panel.appendChild(element('p', { class: 'levels-hint' }, 'Файл .dat можно и перетащить на страницу.'));
@@ -344,8 +369,9 @@
 
   function openPanel() {
     document.getElementById('levels-played').textContent =
-        played ? 'Сейчас играется набор «' + played.name + '» (' + levelCount(checkSet(played.bytes).records) + ').'
-               : 'Сейчас играются уровни игры.';
+        edited ? 'Редактируется набор «' + edited + '».'
+        : played ? 'Сейчас играется набор «' + played.name + '» (' + levelCount(checkSet(played.bytes).records) + ').'
+                 : 'Сейчас играются уровни игры.';
     showSets();
     panel.hidden = false;
   }
@@ -381,17 +407,30 @@
     return function () {
       if (previous) previous.apply(this, arguments);
       keepLinkedSet();
-      var opener = document.getElementById('levels');
-      if (opener) opener.disabled = false;
+      ['levels', 'editor'].forEach(function (id) {
+        var opener = document.getElementById(id);
+        if (opener) opener.disabled = false;
+      });
     };
   }
 
-  openLink();
+  openEditor();
+  if (!edited) openLink();
   Module.onLevelsRefused = onLevelsRefused;
   Module.onRuntimeInitialized = onReady(Module.onRuntimeInitialized);
   var ended = Module.onProgramEnded;
   Module.onProgramEnded = function (status) {
-    if (refusal === null && ended) ended(status);  // a refused set's message stays
+    if (edited) {
+      // Once the editor is left, the page's sets: the one just made, to play or share.
+      var note = document.getElementById('note');
+      note.style.display = '';
+      note.textContent = 'Редактор закрыт.';
+      say(keptSets().some(function (set) { return set.name === edited; })
+          ? 'Набор «' + edited + '» сохранён в браузере.' : 'Набор «' + edited + '» не был сохранён (F2).');
+      openPanel();
+    } else if (refusal === null && ended) {
+      ended(status);  // a refused set's message stays
+    }
   };
   window.addEventListener('keydown', keepKeysFromTheGame, true);
   window.addEventListener('keyup', keepKeysFromTheGame, true);
@@ -401,7 +440,10 @@
     acceptDroppedFiles();
     var opener = document.getElementById('levels');
     if (opener) opener.addEventListener('click', function (event) { openPanel(); event.currentTarget.blur(); });
+    var editor = document.getElementById('editor');
+    if (editor) editor.addEventListener('click', function (event) { editPlayedOrNew(); event.currentTarget.blur(); });
     if (refusal) showRefusal();
   });
-  window.zentrikLevelSets = { shareLink: shareLink, checkSet: checkSet, openPanel: openPanel };
+  window.zentrikLevelSets = { shareLink: shareLink, checkSet: checkSet, openPanel: openPanel,
+                              editing: function () { return edited !== null; } };
 })();
