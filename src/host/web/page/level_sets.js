@@ -178,7 +178,9 @@
       return;
     }
     var kept = keptSetWithBytes(bytes);
-    played = { name: kept ? kept.name : 'shared-' + shortKey(bytes), bytes: bytes, kept: !!kept };
+    // A kept set of that name holds other bytes (it was edited since): the link's set
+    // gets a name of its own.
+    played = { name: kept ? kept.name : freeName('shared-' + shortKey(bytes)), bytes: bytes, kept: !!kept };
     var path = setFolder + '/' + played.name + '.dat';
     Module.arguments = ['--levels', path];
     addPreRun(function () {
@@ -197,7 +199,15 @@
     Module.arguments = ['--edit', setFolder + '/' + edited + '.dat'];
   }
 
+  // Leaving the page while the editor runs loses what it has not saved (F2): asked first.
+  var editorLeft = false;
+  function mayLeaveEditor() {
+    return edited === null || editorLeft ||
+           window.confirm('Редактор не закрыт: несохранённые изменения пропадут. Уйти из редактора?');
+  }
+
   function editSet(name) {
+    if (!mayLeaveEditor()) return;
     location.hash = 'edit=' + name;
     location.reload();
   }
@@ -267,6 +277,7 @@
   }
 
   function playSet(bytes) {
+    if (!mayLeaveEditor()) return;
     location.hash = bytes ? 'levels=' + toBase64Url(bytes) : '';
     location.reload();
   }
@@ -407,9 +418,10 @@
     return function () {
       if (previous) previous.apply(this, arguments);
       keepLinkedSet();
+      // The editor's button starts another editor only once this one is left.
       ['levels', 'editor'].forEach(function (id) {
         var opener = document.getElementById(id);
-        if (opener) opener.disabled = false;
+        if (opener) opener.disabled = id === 'editor' && edited !== null;
       });
     };
   }
@@ -421,10 +433,12 @@
   var ended = Module.onProgramEnded;
   Module.onProgramEnded = function (status) {
     if (edited) {
+      editorLeft = true;
       // Once the editor is left, the page's sets: the one just made, to play or share.
       var note = document.getElementById('note');
       note.style.display = '';
       note.textContent = 'Редактор закрыт.';
+      document.getElementById('editor').disabled = false;
       say(keptSets().some(function (set) { return set.name === edited; })
           ? 'Набор «' + edited + '» сохранён в браузере.' : 'Набор «' + edited + '» не был сохранён (F2).');
       openPanel();
