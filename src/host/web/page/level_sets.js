@@ -202,9 +202,16 @@
   // Leaving the page while the editor runs loses what it has not saved (F2): asked first.
   var editorLeft = false;
   function mayLeaveEditor() {
-    return edited === null || editorLeft ||
-           window.confirm('Редактор не закрыт: несохранённые изменения пропадут. Уйти из редактора?');
+    if (edited === null || editorLeft) return true;
+    editorLeft = window.confirm('Редактор не закрыт: несохранённые изменения пропадут. Уйти из редактора?');
+    return editorLeft;
   }
+  // Closing or reloading the tab while the editor runs: the browser asks first.
+  window.addEventListener('beforeunload', function (event) {
+    if (edited === null || editorLeft) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
 
   function editSet(name) {
     if (!mayLeaveEditor()) return;
