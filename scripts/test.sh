@@ -35,6 +35,12 @@ echo "=== Debian package ==="
 echo "=== web page ==="
 start="$SECONDS"
 "$root/scripts/build-web.sh"
-echo "=== browser test ==="
-(cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error && timeout 900 node --test ./*_test.mjs)  # a browser that never starts fails, not hangs
+echo "=== browser tests ==="
+# Each browser test file in turn, each bounded in time: a browser that never starts
+# fails, not hangs.
+(cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error &&
+ for browserTest in *_test.mjs; do
+   echo "--- $browserTest"
+   timeout 900 node --test "$browserTest" || exit 1
+ done)
 echo "=== web page passed in $((SECONDS - start)) s ==="

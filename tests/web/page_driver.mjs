@@ -1,6 +1,7 @@
 // Drives the web page in headless Chromium (the system's, through playwright-core) on a
 // plain static server, and makes the pictures it must show with the headless host's
 // whole-program replay, so that the canvas can be compared with them pixel for pixel.
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -13,14 +14,16 @@ export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const site = join(root, 'build/web/site');
 const replayTool = join(root, 'build/release/zentrik_replay');
 
-// A new browser with an empty profile of its own, and the page's server.
-export async function openBrowser() {
+// A new browser with an empty profile of its own, and the page's server; `device`
+// overrides the window (a phone's: viewport, isMobile, hasTouch).
+export async function openBrowser(device = {}) {
   const { server, port } = await startServer(site);
   const profile = mkdtempSync(join(tmpdir(), 'zentrik-browser-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.ZENTRIK_CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
     viewport: { width: 1280, height: 720 },
+    ...device,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync'],
   });
@@ -137,4 +140,23 @@ export async function typeRussian(page, text) {
 export async function keptHallOfFame(page) {
   const text = await page.evaluate(() => window.localStorage.getItem('Zentrik/Zentrik.his'));
   return text === null ? null : Buffer.from([...text].map((c) => c.charCodeAt(0) & 255));
+}
+
+function overlaps(a, b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// Every on-screen control, the text field and the bar's parts lie in the window, beside
+// the picture, and the picture is no smaller than it must be.
+export async function assertNothingCoversThePicture(page, viewport) {
+  const picture = await page.locator('#screen').boundingBox();
+  assert.ok(picture.width >= 0.6 * Math.min(viewport.width, viewport.height * 4 / 3), `picture ${picture.width} wide`);
+  for (const element of await page.locator('#controls button, #typing, #bar > *, #bar > * > *').all()) {
+    if (!(await element.isVisible())) continue;
+    const box = await element.boundingBox();
+    const name = await element.evaluate((e) => e.getAttribute('data-key') ?? (e.id || e.tagName));
+    assert.ok(!overlaps(box, picture), `${name} covers the picture in ${viewport.width}x${viewport.height}`);
+    assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= viewport.width + 0.5 &&
+              box.y + box.height <= viewport.height + 0.5, `${name} leaves the ${viewport.width}x${viewport.height} window`);
+  }
 }

@@ -27,6 +27,18 @@ constexpr std::array<NamedKey, 4> controlKeys = {{
     {"Enter", 13}, {"Escape", 27}, {"Backspace", 8}, {"Tab", 9},
 }};
 
+// The on-screen controls: the code of the key each stands for, and what it types.
+struct ControlKey {
+  std::string_view code;
+  std::string_view key;
+};
+
+constexpr std::array<ControlKey, 11> controlCodes = {{
+    {"ArrowUp", "ArrowUp"}, {"ArrowDown", "ArrowDown"}, {"ArrowLeft", "ArrowLeft"},
+    {"ArrowRight", "ArrowRight"}, {"Enter", "Enter"}, {"Escape", "Escape"},
+    {"Space", " "}, {"F1", "F1"}, {"KeyS", "s"}, {"KeyG", "g"}, {"Backspace", "Backspace"},
+}};
+
 // The browser's reload stays with the browser; the game, which has no use for F5,
 // gets its scan code all the same.
 bool BrowserKeepsKey(const std::string& key) { return key == "F5"; }
@@ -50,6 +62,13 @@ std::string KeyFromDomKey(const std::string& key) {
     return typed.front();
   }
   return "";
+}
+
+std::optional<BrowserKeyEvent> ControlKeyEvent(const std::string& code) {
+  for (const ControlKey& control : controlCodes) {
+    if (control.code == code) return BrowserKeyEvent{std::string(control.key), code};
+  }
+  return std::nullopt;
 }
 
 BrowserKeyEffects BrowserKeyMapper::KeyDown(const BrowserKeyEvent& event, std::int64_t nowNs) {

@@ -35,6 +35,11 @@ struct BrowserKeyEffects {
 // The key string of a key by its DOM name alone ("" when it gives the game nothing).
 std::string KeyFromDomKey(const std::string& key);
 
+// The key event that an on-screen control of the page gives, by the code of the key it
+// stands for (ArrowUp, ArrowDown, ArrowLeft, ArrowRight, Enter, Escape, Space, F1, KeyS,
+// KeyG, Backspace); nothing for any other code.
+std::optional<BrowserKeyEvent> ControlKeyEvent(const std::string& code);
+
 class BrowserKeyMapper {
  public:
   BrowserKeyEffects KeyDown(const BrowserKeyEvent& event, std::int64_t nowNs);

@@ -16,7 +16,7 @@ WebHost::WebHost() : originMs_(emscripten_get_now()), savedFiles_("Zentrik.his")
 }
 
 std::int64_t WebHost::NowNs() {
-  return static_cast<std::int64_t>((emscripten_get_now() - originMs_) * 1e6);
+  return PageTimeNs(hidden_ ? hiddenAtMs_ : emscripten_get_now());
 }
 
 void WebHost::SleepUntilNs(std::int64_t timeNs) {
@@ -45,6 +45,7 @@ void WebHost::IdleForKey(bool pollingOnly) {
   // key comes or a held key repeats.
   std::int64_t untilNs = NowNs() + pollingIdleLimitNs;
   if (const auto repeatNs = keys_.NextRepeatNs()) untilNs = std::min(untilNs, *repeatNs);
+  if (const auto repeatNs = pads_.NextRepeatNs()) untilNs = std::min(untilNs, *repeatNs);
   // What was drawn before the key wait is shown on its tick, not after the long sleep.
   if (!presentedOnce_ || DisplayChangeCount() != presentedChanges_) {
     untilNs = std::min(untilNs, FrameTimeNs(nextFrame_));
@@ -75,26 +76,70 @@ void WebHost::KeepSavedFiles() {
   if (editedSet_) editedSet_->KeepChanges();
 }
 
+void WebHost::ControlKey(const std::string& code, bool down) {
+  const auto event = ControlKeyEvent(code);
+  if (!event) return;
+  if (down) {
+    KeyDown(*event, NowNs());
+  } else {
+    KeyUp(*event);
+  }
+}
+
+int WebHost::TextTyped(const char* utf8) {
+  const std::vector<std::string> keys = KeysFromText(utf8);
+  PushKeys(keys);
+  return static_cast<int>(keys.size());
+}
+
+void WebHost::PadRead(int pad, const PadReading& reading) {
+  if (hidden_) return;
+  PushKeys(pads_.Read(pad, reading, NowNs()));
+}
+
+void WebHost::SetHidden(bool hidden) {
+  if (hidden == hidden_) return;
+  const double nowMs = emscripten_get_now();
+  if (hidden) {
+    hiddenAtMs_ = nowMs;
+    keys_.ReleaseAll();
+    pads_.ReleaseAll();
+  } else {
+    hiddenMs_ += nowMs - hiddenAtMs_;
+  }
+  hidden_ = hidden;
+  if (!hidden) zentrik_key_arrived();  // ends the wait that holds the game
+}
+
 void WebHost::ProgramEnded() {
   canvas_.Present();
   KeepSavedFiles();
 }
 
 void WebHost::WaitForBrowser(std::int64_t timeNs, bool wakeOnKey) {
+  HoldWhileHidden();
   const std::int64_t waitNs = std::max<std::int64_t>(0, timeNs - NowNs());
   zentrik_wait(static_cast<double>(waitNs) / 1e6, wakeOnKey ? 1 : 0);
+  HoldWhileHidden();
   Serve();
+}
+
+// The clock stands still meanwhile, so nothing falls due: no picture, no repeat.
+void WebHost::HoldWhileHidden() {
+  while (hidden_) zentrik_wait(static_cast<double>(pollingIdleLimitNs) / 1e6, 1);
 }
 
 std::int64_t WebHost::NextDueNs() const {
   std::int64_t dueNs = FrameTimeNs(nextFrame_);
   if (const auto repeatNs = keys_.NextRepeatNs()) dueNs = std::min(dueNs, *repeatNs);
+  if (const auto repeatNs = pads_.NextRepeatNs()) dueNs = std::min(dueNs, *repeatNs);
   return dueNs;
 }
 
 void WebHost::Serve() {
   const std::int64_t nowNs = NowNs();
   PushKeys(keys_.TakeRepeats(nowNs));
+  PushKeys(pads_.TakeRepeats(nowNs));
   if (nowNs >= FrameTimeNs(nextFrame_)) Tick();
 }
 

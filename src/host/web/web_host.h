@@ -3,13 +3,16 @@
 // the game (a tone, a palette frame, an empty key read) gives the browser its turn until
 // the wait is over, and meanwhile the host keeps its own work going: the 70 Hz
 // presentation tick, the repeat of held keys and the keeping of the hall of fame.
-// Time is the page's monotonic clock (performance.now()).
+// Time is the page's monotonic clock (performance.now()), less the time the page was
+// hidden: a hidden page holds the game where it is, as a minimized window does on the
+// desktop.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/web/browser_keys.h"
+#include "host/web/browser_pads.h"
 #include "host/web/canvas.h"
 #include "host/web/saved_files.h"
 #include "platform/host.h"
@@ -28,7 +31,7 @@ class WebHost final : public Host {
   std::int64_t NowNs() override;
   // The game-clock time of a time stamp of the page's clock (ms since the page opened).
   std::int64_t PageTimeNs(double pageMs) const {
-    return static_cast<std::int64_t>((pageMs - originMs_) * 1e6);
+    return static_cast<std::int64_t>((pageMs - originMs_ - hiddenMs_) * 1e6);
   }
   void SleepUntilNs(std::int64_t timeNs) override;
   void WaitNextFrame() override;
@@ -40,6 +43,17 @@ class WebHost final : public Host {
   bool KeyDown(const BrowserKeyEvent& event, std::int64_t atNs);
   void KeyUp(const BrowserKeyEvent& event) { keys_.KeyUp(event); }
   void KeyboardLost() { keys_.ReleaseAll(); }
+  // An on-screen control was pressed or let go: the key of its code, held while it is.
+  void ControlKey(const std::string& code, bool down);
+  // Text typed into the page's text field (a phone's keyboard, an input method): its
+  // characters as keys; returns how many went to the game.
+  int TextTyped(const char* utf8);
+  // A gamepad as read on the browser's frame; an unplugged pad reads as all let go.
+  void PadRead(int pad, const PadReading& reading);
+  // The page was hidden (or frozen) or shown again. While hidden the game's clock
+  // stands still, nothing is drawn and the game's waits last until the page is shown;
+  // keys held when it was hidden are let go. Play goes on at once when it is shown.
+  void SetHidden(bool hidden);
 
   // The hall of fame of a level set: the game's file `name`, kept in the browser's
   // storage under `storageName`; called before RestoreSavedFiles.
@@ -75,9 +89,14 @@ class WebHost final : public Host {
   void Tick();
   std::int64_t NextDueNs() const;
   void PushKeys(const std::vector<std::string>& keys);
+  void HoldWhileHidden();
 
   double originMs_ = 0;
+  double hiddenMs_ = 0;       // how long the page has been hidden, in all
+  double hiddenAtMs_ = 0;     // when it was hidden last
+  bool hidden_ = false;
   BrowserKeyMapper keys_;
+  BrowserPadMapper pads_;
   Canvas canvas_;
   SavedFiles savedFiles_;
   std::optional<SavedFiles> editedSet_;

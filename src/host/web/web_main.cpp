@@ -17,6 +17,7 @@
 #include "halloffame/hall_table.h"
 #include "host/web/page_calls.h"
 #include "host/web/played_set.h"
+#include "host/web/page_inputs.h"
 #include "host/web/speaker.h"
 #include "host/web/web_host.h"
 #include "platform/errors.h"
@@ -145,6 +146,7 @@ int main(int argc, char** argv) {
   host.RestoreSavedFiles();
   AttachSpeaker(host);
   ListenToThePage();
+  ListenToPageInputs(host);
   const int status = option == "--edit" ? RunEditor(argv[2]) : RunProgram();
   host.ProgramEnded();
   zentrik_program_ended(status);

@@ -1,0 +1,224 @@
+// The page's own ways in beside the keyboard, each handed to the program as what the
+// game already knows (page_inputs.cpp):
+// - the on-screen controls (<button data-key="KeyboardEvent code">): held while a finger
+//   holds them, so that they repeat like a held key;
+// - the text field #typing, which a phone's keyboard or an input method types into: text
+//   arrives as input and composition events, not as key events, and goes to the game as
+//   characters; Backspace and Enter come as keys or as the field's own edits;
+// - gamepads (the Gamepad API), read on the browser's frames while one is connected;
+// - the page being hidden or frozen, which holds the game and its sound.
+mergeInto(LibraryManager.library, {
+  $ZentrikInputs__deps: ['$ZentrikPage'],
+  $ZentrikInputs: {
+    heldControls: [],  // the release of every control held now
+    padsRead: {},      // per pad index, what was last handed on
+    padsPolled: false,
+    frozen: false,
+
+    control: function (code, down) {
+      var stack = stackSave();
+      Module['_zentrik_control'](allocateUTF8OnStack(code), down ? 1 : 0);
+      stackRestore(stack);
+    },
+    // Types text into the game; returns how many of its characters the game got.
+    text: function (text) {
+      if (text === '') return 0;
+      var stack = stackSave();
+      var typed = Module['_zentrik_text'](allocateUTF8OnStack(text));
+      stackRestore(stack);
+      return typed;
+    },
+    tap: function (code) {
+      ZentrikInputs.control(code, true);
+      ZentrikInputs.control(code, false);
+    },
+
+    // --- The on-screen controls ---
+    listenToControl: function (button) {
+      var code = button.getAttribute('data-key');
+      var pointers = [];
+      var pressedByPointer = false;
+      var release = function (event) {
+        var at = pointers.indexOf(event.pointerId);
+        if (at < 0) return;
+        pointers.splice(at, 1);
+        if (pointers.length > 0) return;
+        button.classList.remove('held');
+        ZentrikInputs.control(code, false);
+      };
+      button.addEventListener('pointerdown', function (event) {
+        event.preventDefault();  // the text field keeps the focus, and the phone its keyboard
+        pressedByPointer = true;
+        if (pointers.indexOf(event.pointerId) >= 0) return;
+        pointers.push(event.pointerId);
+        if (button.setPointerCapture) button.setPointerCapture(event.pointerId);
+        if (pointers.length > 1) return;
+        // Enter and Esc end a name: the phone's keyboard closes with them.
+        if (code === 'Enter' || code === 'Escape') ZentrikInputs.closeKeyboard();
+        button.classList.add('held');
+        ZentrikInputs.control(code, true);
+        ZentrikInputs.heldControls.push(function () {
+          pointers = [];
+          button.classList.remove('held');
+        });
+      });
+      button.addEventListener('pointerup', release);
+      button.addEventListener('pointercancel', release);
+      button.addEventListener('lostpointercapture', release);
+      button.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+      // Pressed without a pointer (an assistive technology, say): a press and its release.
+      button.addEventListener('click', function () {
+        if (!pressedByPointer) ZentrikInputs.tap(code);
+        pressedByPointer = false;
+      });
+    },
+    // Lets go of every control held now (the page was hidden).
+    releaseControls: function () {
+      var held = ZentrikInputs.heldControls;
+      ZentrikInputs.heldControls = [];
+      held.forEach(function (forget) { forget(); });
+    },
+
+    // --- The text field ---
+    closeKeyboard: function () {
+      var field = document.getElementById('typing');
+      if (field && document.activeElement === field && document.body.classList.contains('touch')) field.blur();
+    },
+    listenToTextField: function (field) {
+      var composing = false;
+      var sent = [];  // the characters of the field's text handed on, and whether the game got each
+      // Hands on what changed in the field: the characters gone as Backspaces, the new ones
+      // as text. An input method that rewrites its word is followed the same way.
+      var follow = function () {
+        var text = Array.from(field.value);
+        var same = 0;
+        while (same < sent.length && same < text.length && sent[same].character === text[same]) ++same;
+        while (sent.length > same) {
+          if (sent.pop().typed) ZentrikInputs.tap('Backspace');
+        }
+        for (var i = same; i < text.length; ++i) {
+          sent.push({ character: text[i], typed: ZentrikInputs.text(text[i]) > 0 });
+        }
+        if (!composing) {
+          field.value = '';
+          sent = [];
+        }
+      };
+      field.addEventListener('beforeinput', function (event) {
+        var type = event.inputType || '';
+        if (composing || event.isComposing) return;
+        if (type.indexOf('delete') === 0 && field.value === '') {
+          event.preventDefault();  // nothing in the field to take it: the game's Backspace
+          ZentrikInputs.tap('Backspace');
+        } else if (type === 'insertLineBreak' || type === 'insertParagraph') {
+          event.preventDefault();
+          ZentrikInputs.tap('Enter');
+        }
+      });
+      field.addEventListener('input', follow);
+      field.addEventListener('compositionstart', function () { composing = true; });
+      field.addEventListener('compositionend', function () {
+        composing = false;
+        follow();
+      });
+      field.addEventListener('blur', function () {
+        composing = false;
+        field.value = '';
+        sent = [];
+      });
+      // Enter (a key event, which the game has had) ends the typing: the phone's keyboard
+      // closes, and the field is tapped again for the next name.
+      field.addEventListener('keydown', function (event) {
+        if (event.key === 'Enter') ZentrikInputs.closeKeyboard();
+      });
+    },
+    // Without a touch screen the field holds the focus, so that an input method typing
+    // into the page has somewhere to type.
+    keepFocusOnTextField: function (field) {
+      var focus = function () {
+        if (document.body.classList.contains('touch')) return;
+        var active = document.activeElement;
+        if (active === null || active === document.body) field.focus({ preventScroll: true });
+      };
+      window.addEventListener('pointerup', function () { setTimeout(focus, 0); });
+      window.addEventListener('focus', focus);
+      focus();
+    },
+
+    // --- Gamepads ---
+    readPads: function () {
+      var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+      var connected = false;
+      for (var i = 0; i < pads.length; ++i) {
+        var pad = pads[i];
+        var reading = '0,0,0';
+        var buttons = 0;
+        var x = 0;
+        var y = 0;
+        if (pad && pad.connected) {
+          connected = true;
+          for (var b = 0; b < pad.buttons.length && b < 32; ++b) {
+            if (pad.buttons[b].pressed) buttons |= 1 << b;
+          }
+          x = pad.axes[0] || 0;
+          y = pad.axes[1] || 0;
+          reading = buttons + ',' + x + ',' + y;
+        }
+        if ((ZentrikInputs.padsRead[i] || '0,0,0') === reading) continue;
+        ZentrikInputs.padsRead[i] = reading;
+        Module['_zentrik_pad'](i, buttons, x, y);
+      }
+      return connected;
+    },
+    pollPads: function () {
+      if (ZentrikInputs.padsPolled) return;
+      ZentrikInputs.padsPolled = true;
+      var poll = function () {
+        if (ZentrikInputs.readPads()) {
+          requestAnimationFrame(poll);
+        } else {
+          ZentrikInputs.padsPolled = false;
+        }
+      };
+      poll();
+    },
+
+    // --- A hidden page ---
+    hiddenChanged: function () {
+      var hidden = document.visibilityState === 'hidden' || ZentrikInputs.frozen;
+      if (hidden) ZentrikInputs.releaseControls();
+      Module['_zentrik_page_hidden'](hidden ? 1 : 0);
+      var audio = ZentrikPage.audio;
+      if (audio && audio.suspend) {
+        if (hidden) audio.suspend();
+        else audio.resume();
+      }
+    },
+
+    listen: function () {
+      document.querySelectorAll('button[data-key]').forEach(ZentrikInputs.listenToControl);
+      var field = document.getElementById('typing');
+      if (field) {
+        ZentrikInputs.listenToTextField(field);
+        ZentrikInputs.keepFocusOnTextField(field);
+      }
+      // A touch starts the sound at its end, which is when a browser allows it.
+      window.addEventListener('touchend', function () { ZentrikPage.startSound(); }, true);
+      window.addEventListener('gamepadconnected', ZentrikInputs.pollPads);
+      ZentrikInputs.pollPads();
+      document.addEventListener('visibilitychange', ZentrikInputs.hiddenChanged);
+      document.addEventListener('freeze', function () {
+        ZentrikInputs.frozen = true;
+        ZentrikInputs.hiddenChanged();
+      });
+      document.addEventListener('resume', function () {
+        ZentrikInputs.frozen = false;
+        ZentrikInputs.hiddenChanged();
+      });
+      if (document.visibilityState === 'hidden') ZentrikInputs.hiddenChanged();
+    },
+  },
+
+  zentrik_listen_to_inputs__deps: ['$ZentrikInputs'],
+  zentrik_listen_to_inputs: function () { ZentrikInputs.listen(); },
+});

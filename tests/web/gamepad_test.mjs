@@ -1,0 +1,97 @@
+// A gamepad in the page, through the browser's Gamepad API (stubbed here with a pad of
+// the standard layout): plugged in while the menu is up, its D-pad and left stick move
+// the selector and Start and A start and launch a game; one plugged in before the page
+// opened works as well. The pictures are the headless host's of the same keys.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { learnPicture, openBrowser, replay, waitForFrameWaits, waitForPicture } from './page_driver.mjs';
+
+const gameScript = `
+20 snap menu.png
+20 Down
+20.5 snap menu-item-2.png
+20.5 Up
+21 snap menu-again.png
+21 Enter
+23 snap name.png
+23 Enter
+31 snap launch.png
+32 quit
+`;
+const field = [24, 24, 272, 168];
+const button = { a: 0, start: 9, down: 13 };
+
+let browser;
+let page;
+
+before(async () => {
+  browser = await openBrowser();
+  page = browser.page;
+  // The browser's pads, as the test plugs them in and moves them.
+  await page.addInitScript(() => {
+    window.testPads = [];
+    navigator.getGamepads = () => window.testPads;
+    window.plugInTestPad = () => {
+      const pad = { index: window.testPads.length, id: 'Test pad', connected: true, mapping: 'standard',
+                    timestamp: 0, axes: [0, 0, 0, 0],
+                    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+      window.testPads.push(pad);
+      const event = new Event('gamepadconnected');
+      event.gamepad = pad;
+      window.dispatchEvent(event);
+    };
+  });
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+// Two of the browser's frames: the page has read the pads.
+function framesPass() {
+  return page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
+async function pressButton(index) {
+  await page.evaluate((i) => { window.testPads[0].buttons[i].pressed = true; }, index);
+  await framesPass();
+  await page.evaluate((i) => { window.testPads[0].buttons[i].pressed = false; }, index);
+  await framesPass();
+}
+
+async function pushStick(y) {
+  await page.evaluate((value) => { window.testPads[0].axes[1] = value; }, y);
+  await framesPass();
+  await page.evaluate(() => { window.testPads[0].axes[1] = 0; });
+  await framesPass();
+}
+
+test('a pad plugged in during the menu moves the selector and starts a game', async () => {
+  const pictures = replay(gameScript);
+  await page.goto(browser.url);
+  for (const [name, png] of Object.entries(pictures)) await learnPicture(page, name, png);
+  await waitForPicture(page, 'menu.png');
+  await page.evaluate(() => window.plugInTestPad());
+  await pressButton(button.down);
+  await waitForPicture(page, 'menu-item-2.png');
+  await pushStick(-0.9);  // the left stick, up
+  await waitForPicture(page, 'menu-again.png');
+  await pressButton(button.start);
+  await waitForPicture(page, 'name.png');
+  await pressButton(button.start);
+  await waitForPicture(page, 'launch.png');
+  await waitForFrameWaits(page, 2);
+  await pressButton(button.a);
+  await waitForPicture(page, 'launch.png', { box: field, differs: true });
+});
+
+test('a pad plugged in before the page opened moves the selector', async () => {
+  await page.addInitScript(() => window.plugInTestPad());
+  await page.reload();
+  const pictures = replay(gameScript);
+  for (const [name, png] of Object.entries(pictures)) await learnPicture(page, name, png);
+  await waitForPicture(page, 'menu.png');
+  await pressButton(button.down);
+  await waitForPicture(page, 'menu-item-2.png');
+  assert.deepEqual(browser.errors, []);
+});

@@ -1,0 +1,94 @@
+// A hidden page holds the game, as a minimized window does on the desktop: hidden in the
+// middle of play for 12 s, its canvas does not change by a pixel and the game's clock
+// (the tone clock) stands still; shown again, the ball moves on from where it was.
+// Playwright keeps every page visible, so the test sets the document's visibility state
+// and sends the visibilitychange event, as the browser does when the tab is left.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { learnPicture, openBrowser, replay, waitForFrameWaits, waitForPicture } from './page_driver.mjs';
+
+const gameScript = `
+20 snap menu.png
+20 Enter
+22 snap name.png
+22 Enter
+30 snap launch.png
+31 quit
+`;
+const field = [24, 24, 272, 168];
+const hiddenMs = 12000;
+
+let browser;
+let page;
+
+before(async () => {
+  browser = await openBrowser();
+  page = browser.page;
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+async function setHidden(hidden) {
+  await page.evaluate((hide) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hide ? 'hidden' : 'visible') });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hide });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+// The canvas's pixels, the game's clock and the last tone placed, all at one moment.
+function snapshot() {
+  return page.evaluate(() => {
+    const screen = document.getElementById('screen');
+    const pixels = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+    const count = Module._malloc(4);
+    const tones = Module._zentrik_tone_timeline(count);
+    const numbers = Module.HEAP32[count >> 2];
+    Module._free(count);
+    return { pixels: Array.from(pixels).join(','), gameMs: Module._zentrik_game_time(),
+             lastToneMs: Module.HEAPF64[(tones >> 3) + numbers - 3] };
+  });
+}
+
+test('a page hidden in the middle of play holds the game until it is shown', async () => {
+  const pictures = replay(gameScript);
+  await page.goto(browser.url);
+  for (const [name, png] of Object.entries(pictures)) await learnPicture(page, name, png);
+  await waitForPicture(page, 'menu.png');
+  await page.keyboard.press('Enter');
+  await waitForPicture(page, 'name.png');
+  await page.keyboard.press('Enter');
+  await waitForPicture(page, 'launch.png');
+  await waitForFrameWaits(page, 2);
+  await page.keyboard.press('Space');
+  await waitForPicture(page, 'launch.png', { box: field, differs: true });
+
+  await setHidden(true);
+  const hidden = await snapshot();
+  const started = Date.now();
+  let looks = 0;
+  while (Date.now() - started < hiddenMs) {  // the wait is the thing tested
+    await page.waitForTimeout(1000);
+    const now = await snapshot();
+    assert.ok(now.pixels === hidden.pixels, `the canvas changed ${Date.now() - started} ms after the page was hidden`);
+    assert.equal(now.gameMs, hidden.gameMs, 'the game clock moved');
+    assert.equal(now.lastToneMs, hidden.lastToneMs, 'a tone was placed');
+    ++looks;
+  }
+  assert.ok(looks >= 10);
+
+  await setHidden(false);
+  await page.waitForFunction((pixels) => {
+    const screen = document.getElementById('screen');
+    return Array.from(screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data).join(',') !== pixels;
+  }, hidden.pixels, { polling: 50, timeout: 10000 });
+  const shown = await snapshot();
+  // The play goes on where it stopped: the next tones follow the last one before the
+  // page was hidden as closely as ever, not 12 s later.
+  assert.ok(shown.lastToneMs > hidden.lastToneMs, 'the game goes on');
+  assert.ok(shown.gameMs - hidden.gameMs < 2000,
+            `${shown.gameMs - hidden.gameMs} ms of game time from hiding to the ball's next move`);
+  assert.deepEqual(browser.errors, []);
+});
