@@ -196,6 +196,14 @@ mergeInto(LibraryManager.library, {
     },
 
     listen: function () {
+      // A key that an input method takes for its own (a composition's keys, a phone
+      // keyboard's keys without a name) is not the game's: what it types comes as text.
+      // (Key-ups all go on: letting go of a key that is not held changes nothing.)
+      // This listener is on the window before the program's own key listeners.
+      var ownedByInputMethod = function (event) {
+        if (event.isComposing || event.keyCode === 229) event.stopImmediatePropagation();
+      };
+      window.addEventListener('keydown', ownedByInputMethod, true);
       document.querySelectorAll('button[data-key]').forEach(ZentrikInputs.listenToControl);
       var field = document.getElementById('typing');
       if (field) {

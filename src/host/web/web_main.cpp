@@ -145,8 +145,8 @@ int main(int argc, char** argv) {
   if (option == "--edit") OpenSetForEditing(argv[2], host);
   host.RestoreSavedFiles();
   AttachSpeaker(host);
+  ListenToPageInputs(host);  // first: its key listener keeps an input method's keys from the game
   ListenToThePage();
-  ListenToPageInputs(host);
   const int status = option == "--edit" ? RunEditor(argv[2]) : RunProgram();
   host.ProgramEnded();
   zentrik_program_ended(status);
