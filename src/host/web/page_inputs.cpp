@@ -41,7 +41,7 @@ EMSCRIPTEN_KEEPALIVE void zentrik_pad(int pad, int buttons, double stickX, doubl
 }
 
 // The page was hidden or frozen (1), or shown again (0).
-EMSCRIPTEN_KEEPALIVE void zentrik_page_hidden(int hidden) {
+EMSCRIPTEN_KEEPALIVE void zentrik_page_visibility(int hidden) {
   if (zentrik::listener) zentrik::listener->SetHidden(hidden != 0);
 }
 

@@ -187,7 +187,7 @@ mergeInto(LibraryManager.library, {
     hiddenChanged: function () {
       var hidden = document.visibilityState === 'hidden' || ZentrikInputs.frozen;
       if (hidden) ZentrikInputs.releaseControls();
-      Module['_zentrik_page_hidden'](hidden ? 1 : 0);
+      Module['_zentrik_page_visibility'](hidden ? 1 : 0);
       var audio = ZentrikPage.audio;
       if (audio && audio.suspend) {
         if (hidden) audio.suspend();
