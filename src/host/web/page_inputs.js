@@ -1,6 +1,6 @@
 // The page's own ways in beside the keyboard, each handed to the program as what the
 // game already knows (page_inputs.cpp):
-// - the on-screen controls (<button data-key="KeyboardEvent code">): held while a finger
+// - the on-screen controls (<button data-key="KeyboardEvent code"> in #controls): held while a finger
 //   holds them, so that they repeat like a held key;
 // - the text field #typing, which a phone's keyboard or an input method types into: text
 //   arrives as input and composition events, not as key events, and goes to the game as
@@ -204,7 +204,7 @@ mergeInto(LibraryManager.library, {
         if (event.isComposing || event.keyCode === 229) event.stopImmediatePropagation();
       };
       window.addEventListener('keydown', ownedByInputMethod, true);
-      document.querySelectorAll('button[data-key]').forEach(ZentrikInputs.listenToControl);
+      document.querySelectorAll('#controls button[data-key]').forEach(ZentrikInputs.listenToControl);
       var field = document.getElementById('typing');
       if (field) {
         ZentrikInputs.listenToTextField(field);
