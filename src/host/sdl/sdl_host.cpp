@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/display.h"
+#include "platform/quit_signals.h"
 
 namespace zentrik {
 
@@ -72,9 +73,13 @@ bool SdlHost::FrameWanted() {
   return frameWaiters_ > 0;
 }
 
+// A quit signal is turned into the quit request by the main loop: it must not sleep
+// through one.
+bool SdlHost::QuitSignalUntaken() const { return QuitSignalCaught() && !quit_.load(); }
+
 bool SdlHost::MainLoopMaySleep(void (*wake)(), std::uint64_t changesSeen) {
   std::lock_guard lock(mutex_);
-  if (DisplayChangeCount() != changesSeen || frameWaiters_ > 0) return false;
+  if (DisplayChangeCount() != changesSeen || frameWaiters_ > 0 || QuitSignalUntaken()) return false;
   wakeMainLoop_ = wake;
   changesSeenAsleep_ = changesSeen;
   return true;
@@ -87,7 +92,7 @@ void SdlHost::MainLoopAwake() {
 
 void (*SdlHost::TakeNeededWake())() {
   if (wakeMainLoop_ == nullptr) return nullptr;
-  if (DisplayChangeCount() == changesSeenAsleep_ && frameWaiters_ == 0) return nullptr;
+  if (DisplayChangeCount() == changesSeenAsleep_ && frameWaiters_ == 0 && !QuitSignalUntaken()) return nullptr;
   return std::exchange(wakeMainLoop_, nullptr);
 }
 

@@ -56,8 +56,8 @@ class SdlHost final : public Host {
   // The main loop, with no tick due on its side, would sleep: true when the game has
   // not changed the picture since `changesSeen` (the display change count last
   // presented) and waits for no frame. Until MainLoopAwake the game thread then calls
-  // `wake` once, from its next service call after it changes the picture or begins to
-  // wait for a frame.
+  // `wake` once, from its next service call after it changes the picture, begins to
+  // wait for a frame or finds a quit signal caught.
   bool MainLoopMaySleep(void (*wake)(), std::uint64_t changesSeen);
   void MainLoopAwake();
   // A key went into the type-ahead buffer: ends an empty ReadKey's sleep.
@@ -72,6 +72,7 @@ class SdlHost final : public Host {
  private:
   // The game thread's side of MainLoopMaySleep.
   void WakeMainLoopIfNeeded();
+  bool QuitSignalUntaken() const;
   // The sleeping main loop's wake-up, once it is needed (mutex_ held), else nullptr.
   void (*TakeNeededWake())();
   // A paced empty read: returns at once while its schedule is before the next tick,
