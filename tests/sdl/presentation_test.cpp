@@ -163,6 +163,17 @@ TEST(ChangedAreas, TilesThatDifferJoinedWhereTheyTouch) {
       << "a whole new picture is one area";
 }
 
+TEST(ChangedAreas, ChangedPixelsAreTheSmallestAreaAroundThem) {
+  std::vector<std::uint8_t> before(320 * 200, 0);
+  std::vector<std::uint8_t> after = before;
+  after[9 * 320 + 20] = 4;
+  after[12 * 320 + 17] = 4;
+  const PixelArea tile{8, 15, 16, 31};
+  EXPECT_EQ(ChangedPixels(before.data(), after.data(), 320, tile), (PixelArea{9, 12, 17, 20}));
+  const PixelArea none = ChangedPixels(before.data(), before.data(), 320, tile);
+  EXPECT_GT(none.firstRow, none.lastRow);
+}
+
 TEST(ChangedAreas, AreasCloseTogetherInTheirRowsAreJoined) {
   const std::vector<PixelArea> areas{{0, 7, 0, 15}, {0, 7, 32, 47}, {0, 7, 96, 111}, {8, 15, 112, 127}};
   EXPECT_EQ(JoinedAreas(areas, 16), (std::vector<PixelArea>{{0, 7, 0, 47}, {0, 7, 96, 111}, {8, 15, 112, 127}}));
@@ -185,7 +196,10 @@ TEST(Scaling, RescaledAreasEqualTheWholePictureScaledAnew) {
     BoxScaler patched;
     patched.Resize(picture, box);
     patched.Scale(before, 0, picture.height - 1);
-    for (const PixelArea& area : ChangedAreas(before.data(), after.data(), 320, 200)) patched.Scale(after, area);
+    // Only the changed pixels of each changed tile are scaled again.
+    for (const PixelArea& tile : ChangedAreas(before.data(), after.data(), 320, 200)) {
+      patched.Scale(after, ChangedPixels(before.data(), after.data(), 320, tile));
+    }
     BoxScaler whole;
     whole.Resize(picture, box);
     whole.Scale(after, 0, picture.height - 1);

@@ -268,17 +268,48 @@ std::vector<PixelArea> JoinedAreas(const std::vector<PixelArea>& areas, int gapC
   return joined;
 }
 
+template <typename Pixel>
+PixelArea ChangedPixels(const Pixel* a, const Pixel* b, int width, const PixelArea& area) {
+  PixelArea changed{area.lastRow + 1, area.firstRow - 1, area.lastColumn + 1, area.firstColumn - 1};
+  for (int y = area.firstRow; y <= area.lastRow; ++y) {
+    const auto row = static_cast<std::ptrdiff_t>(y) * width;
+    int first = area.firstColumn;
+    while (first <= area.lastColumn && a[row + first] == b[row + first]) ++first;
+    if (first > area.lastColumn) continue;
+    int last = area.lastColumn;
+    while (a[row + last] == b[row + last]) --last;
+    changed = {std::min(changed.firstRow, y), y, std::min(changed.firstColumn, first),
+               std::max(changed.lastColumn, last)};
+  }
+  return changed;
+}
+
 template std::vector<PixelArea> ChangedAreas(const std::uint8_t*, const std::uint8_t*, int, int);
 template std::vector<PixelArea> ChangedAreas(const std::uint32_t*, const std::uint32_t*, int, int);
+template PixelArea ChangedPixels(const std::uint8_t*, const std::uint8_t*, int, const PixelArea&);
+template PixelArea ChangedPixels(const std::uint32_t*, const std::uint32_t*, int, const PixelArea&);
 
-std::vector<PixelArea> Presenter::TakeColours(const PresentedFrame& frame) {
+namespace {
+
+template <typename Pixel>
+std::vector<PixelArea> ChangedPixelsOf(const std::vector<PixelArea>& tiles, const Pixel* a, const Pixel* b, int width) {
+  std::vector<PixelArea> pixels;
+  pixels.reserve(tiles.size());
+  for (const PixelArea& tile : tiles) pixels.push_back(ChangedPixels(a, b, width, tile));
+  return pixels;
+}
+
+}  // namespace
+
+Presenter::Changes Presenter::TakeColours(const PresentedFrame& frame) {
   const PixelSize size{frame.width, frame.height};
   const auto count = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
   if (size == pictureSize_ && frame.paletteRgb == shownFrame_->paletteRgb) {
     // Under the same colours only the areas whose pixels changed can look different.
-    std::vector<PixelArea> areas =
-        ChangedAreas(frame.pixels.data(), shownFrame_->pixels.data(), size.width, size.height);
-    for (const PixelArea& area : areas) {
+    const std::uint8_t* shown = shownFrame_->pixels.data();
+    std::vector<PixelArea> areas = ChangedAreas(frame.pixels.data(), shown, size.width, size.height);
+    Changes changes{areas, ChangedPixelsOf(areas, frame.pixels.data(), shown, size.width)};
+    for (const PixelArea& area : changes.pixels) {
       for (int y = area.firstRow; y <= area.lastRow; ++y) {
         const auto row = static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width);
         for (auto i = row + static_cast<std::size_t>(area.firstColumn); i <= row + static_cast<std::size_t>(area.lastColumn); ++i) {
@@ -288,24 +319,25 @@ std::vector<PixelArea> Presenter::TakeColours(const PresentedFrame& frame) {
     }
     std::copy(frame.pixels.begin(), frame.pixels.begin() + static_cast<std::ptrdiff_t>(count),
               shownFrame_->pixels.begin());
-    return areas;
+    return changes;
   }
   *shownFrame_ = frame;
   next_.resize(count);
   FrameToRgb(frame, next_.data());
   const bool sameSize = size == pictureSize_;
-  std::vector<PixelArea> areas = sameSize ? ChangedAreas(next_.data(), rgb_.data(), size.width, size.height)
-                                          : std::vector<PixelArea>{{0, size.height - 1, 0, size.width - 1}};
+  const std::vector<PixelArea> whole{{0, size.height - 1, 0, size.width - 1}};
+  std::vector<PixelArea> areas = sameSize ? ChangedAreas(next_.data(), rgb_.data(), size.width, size.height) : whole;
+  Changes changes{areas, sameSize ? ChangedPixelsOf(areas, next_.data(), rgb_.data(), size.width) : whole};
   rgb_.swap(next_);
   pictureSize_ = size;
-  return areas;
+  return changes;
 }
 
 bool Presenter::Present(const PresentedFrame& frame) {
   const bool resized = PixelSize{frame.width, frame.height} != pictureSize_;
-  const std::vector<PixelArea> areas = TakeColours(frame);
-  if (areas.empty()) return false;
-  Show(areas, resized);
+  const Changes changes = TakeColours(frame);
+  if (changes.tiles.empty()) return false;
+  Show(changes, resized);
   PresentationCounts& counts = PresentationStatistics();
   counts.lastPictureNs.store(MonotonicNowNs());
   counts.pictures.fetch_add(1);
@@ -313,10 +345,10 @@ bool Presenter::Present(const PresentedFrame& frame) {
 }
 
 void Presenter::Redraw() {
-  if (!rgb_.empty()) Show({}, true);
+  if (!rgb_.empty()) Show(Changes{}, true);
 }
 
-void Presenter::Show(const std::vector<PixelArea>& areas, bool whole) {
+void Presenter::Show(const Changes& changes, bool whole) {
   SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_.get()) : nullptr;
   if (surface == nullptr) return;
   const PixelSize surfaceSize{surface->w, surface->h};
@@ -334,12 +366,12 @@ void Presenter::Show(const std::vector<PixelArea>& areas, bool whole) {
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   const int left = (surface->w - box.width) / 2;
   const int top = (surface->h - box.height) / 2;
-  const std::vector<PixelArea>& scaledAreas = whole ? wholePicture : areas;
-  for (const PixelArea& area : scaledAreas) scaler_.Scale(rgb_, area);
-  // The window is sent the scaled areas, those close together as one piece (the box
-  // between them is scaled already): fewer, larger pieces cost the display less.
+  for (const PixelArea& area : whole ? wholePicture : changes.pixels) scaler_.Scale(rgb_, area);
+  // The window is sent the changed tiles, those close together as one piece (the box
+  // around the changed pixels is scaled already): fewer, larger pieces cost the display
+  // less.
   std::vector<SDL_Rect> sent;
-  for (const PixelArea& area : JoinedAreas(scaledAreas, sentGapColumns)) {
+  for (const PixelArea& area : JoinedAreas(whole ? wholePicture : changes.tiles, sentGapColumns)) {
     const PixelArea drawn = scaler_.Reach(area);
     if (drawn.firstRow > drawn.lastRow) continue;
     SDL_Rect from{drawn.firstColumn, drawn.firstRow, drawn.lastColumn - drawn.firstColumn + 1,

@@ -54,6 +54,10 @@ inline constexpr int changeTileWidth = 16;
 inline constexpr int changeTileHeight = 8;
 template <typename Pixel>
 std::vector<PixelArea> ChangedAreas(const Pixel* a, const Pixel* b, int width, int height);
+// The smallest area holding every pixel in which the pictures differ inside `area`
+// (first rows after last ones when none).
+template <typename Pixel>
+PixelArea ChangedPixels(const Pixel* a, const Pixel* b, int width, const PixelArea& area);
 // Areas of the same rows, in order along them, joined where at most `gapColumns` lie
 // between them.
 std::vector<PixelArea> JoinedAreas(const std::vector<PixelArea>& areas, int gapColumns);
@@ -138,12 +142,18 @@ class Presenter {
   void ToggleFullscreen();
 
  private:
-  // Takes the frame's colours as the picture shown; returns the areas in which they
-  // differ from those shown before (the whole picture when the size changed).
-  std::vector<PixelArea> TakeColours(const PresentedFrame& frame);
-  // Scales these source areas into the window and sends them to the display;
+  // Where a new picture differs from the one shown: the tiles (ChangedAreas), sent to
+  // the display, and within each the pixels that changed, the only ones scaled again.
+  struct Changes {
+    std::vector<PixelArea> tiles;
+    std::vector<PixelArea> pixels;
+  };
+  // Takes the frame's colours as the picture shown; returns where they differ from
+  // those shown before (the whole picture when the size changed).
+  Changes TakeColours(const PresentedFrame& frame);
+  // Scales the changed pixels into the window and sends their tiles to the display;
   // everything when the window's size changed or `whole` is set.
-  void Show(const std::vector<PixelArea>& areas, bool whole);
+  void Show(const Changes& changes, bool whole);
 
   WindowHandle window_;
   BoxScaler scaler_;
