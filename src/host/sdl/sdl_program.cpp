@@ -76,6 +76,7 @@ class MainLoop {
   // presented or is to be drawn whole, or a held key repeats.
   bool TickWanted() {
     if (paused_) return false;
+    if (nextFrame_ <= lingerThroughFrame_) return true;
     if (redraw_ || !presentedOnce_ || DisplayChangeCount() != presentedChanges_) return true;
     if (mapper_.NextRepeatNs() || gamepads_.Mapper().NextRepeatNs()) return true;
     return host_.FrameWanted();
@@ -126,6 +127,12 @@ class MainLoop {
   void Tick() {
     CountTick(host_.NowNs() - FrameTimeNs(nextFrame_));
     const std::uint64_t changes = DisplayChangeCount();
+    // A game that changed the picture or waited for this tick will likely do so again
+    // for the next one, which is kept: it goes on changing while the loop would be
+    // going to sleep, and waking the loop again costs more than the tick.
+    if (changes != presentedChanges_ || !presentedOnce_ || host_.FrameWanted()) {
+      lingerThroughFrame_ = nextFrame_ + 1;
+    }
     if (changes != presentedChanges_ || !presentedOnce_) {
       SnapshotVisible(*frame_);
       presenter_.Present(*frame_);
@@ -248,6 +255,7 @@ class MainLoop {
   Gamepads& gamepads_;
   std::unique_ptr<PresentedFrame> frame_ = std::make_unique<PresentedFrame>();
   std::int64_t nextFrame_ = 1;
+  std::int64_t lingerThroughFrame_ = 0;  // ticks go on to this frame at least
   std::uint64_t presentedChanges_ = 0;
   bool presentedOnce_ = false;
   bool redraw_ = false;
