@@ -71,6 +71,23 @@ void UseNativeWindowSurface() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
+// Copies a rectangle of the scaled box into the window's surface: row by row when the
+// surface has the box's own pixel format (as X11's usually has), else through SDL.
+void CopyArea(SDL_Surface* box, const SDL_Rect& from, SDL_Surface* surface, SDL_Rect& to) {
+  if (surface->format->format != box->format->format || SDL_MUSTLOCK(surface)) {
+    SDL_BlitSurface(box, &from, surface, &to);
+    return;
+  }
+  const auto bytes = static_cast<std::size_t>(from.w) * sizeof(std::uint32_t);
+  for (int y = 0; y < from.h; ++y) {
+    const auto* source = static_cast<const std::uint8_t*>(box->pixels) +
+                         static_cast<std::ptrdiff_t>(from.y + y) * box->pitch + from.x * 4;
+    auto* target = static_cast<std::uint8_t*>(surface->pixels) +
+                   static_cast<std::ptrdiff_t>(to.y + y) * surface->pitch + to.x * 4;
+    std::memcpy(target, source, bytes);
+  }
+}
+
 }  // namespace
 
 // --- Scaling --------------------------------------------------------------------------
@@ -291,6 +308,13 @@ template PixelArea ChangedPixels(const std::uint32_t*, const std::uint32_t*, int
 
 namespace {
 
+void CopyPixels(const std::uint8_t* from, std::uint8_t* to, int width, const PixelArea& area) {
+  for (int y = area.firstRow; y <= area.lastRow; ++y) {
+    const auto at = static_cast<std::ptrdiff_t>(y) * width + area.firstColumn;
+    std::copy(from + at, from + at + (area.lastColumn - area.firstColumn + 1), to + at);
+  }
+}
+
 template <typename Pixel>
 std::vector<PixelArea> ChangedPixelsOf(const std::vector<PixelArea>& tiles, const Pixel* a, const Pixel* b, int width) {
   std::vector<PixelArea> pixels;
@@ -317,8 +341,10 @@ Presenter::Changes Presenter::TakeColours(const PresentedFrame& frame) {
         }
       }
     }
-    std::copy(frame.pixels.begin(), frame.pixels.begin() + static_cast<std::ptrdiff_t>(count),
-              shownFrame_->pixels.begin());
+    // Elsewhere the two pictures are equal already.
+    for (const PixelArea& area : changes.pixels) {
+      CopyPixels(frame.pixels.data(), shownFrame_->pixels.data(), size.width, area);
+    }
     return changes;
   }
   *shownFrame_ = frame;
@@ -377,7 +403,7 @@ void Presenter::Show(const Changes& changes, bool whole) {
     SDL_Rect from{drawn.firstColumn, drawn.firstRow, drawn.lastColumn - drawn.firstColumn + 1,
                   drawn.lastRow - drawn.firstRow + 1};
     SDL_Rect to{left + from.x, top + from.y, from.w, from.h};
-    SDL_BlitSurface(scaled, &from, surface, &to);
+    CopyArea(scaled, from, surface, to);
     sent.push_back(to);
   }
   SDL_FreeSurface(scaled);
