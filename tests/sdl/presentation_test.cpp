@@ -228,7 +228,7 @@ TEST(Presentation, OnlyAPictureThatLooksDifferentIsPresented) {
       {"an entry the line shows", [](PresentedFrame& f) { f.paletteRgb[4] = 0x00FF00u; }, true},
       {"one pixel", [](PresentedFrame& f) { f.pixels[5] = 4; }, true},
       {"the same after the pixel", [](PresentedFrame&) {}, false},
-      {"pixels in two tiles apart", [](PresentedFrame& f) { f.pixels[5] = 0; f.pixels[150 * 320 + 300] = 4; }, true},
+      {"pixels in two tiles apart", [](PresentedFrame& f) { f.pixels[6] = 4; f.pixels[150 * 320 + 300] = 4; }, true},
       {"the same after them", [](PresentedFrame&) {}, false},
       {"a pixel to another attribute of its colour", [](PresentedFrame& f) { f.pixels[5] = 0; f.paletteRgb[9] = 0x00FF00u; f.pixels[5] = 9; }, false},
       {"Text80's wider picture", [](PresentedFrame& f) { f.width = 640; }, true},
