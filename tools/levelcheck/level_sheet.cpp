@@ -15,24 +15,37 @@ namespace {
 
 constexpr int screenWidth = 320;
 constexpr int screenHeight = 200;
-// A sheet tile: the field with its frame and the label row above it, screen columns
-// 47..254 (the frame's left edge to just past column 13) and rows 8..199.
+// A sheet tile: the field with its frame and the two label rows above it, screen
+// columns 47..254 (the frame's left edge to just past column 13) and rows 0..199.
 constexpr int tileLeft = 47;
-constexpr int tileTop = 8;
+constexpr int tileTop = 0;
+constexpr std::size_t labelWidth = 26;  // characters of a label row within the tile
 constexpr int tileWidth = 208;
 constexpr int tileHeight = screenHeight - tileTop;
 constexpr int sheetColumns = 10;
 constexpr int gap = 4;
 constexpr std::uint32_t gapColour = 0x303030;
 
-// The label row of a tile: the level's number and title where the status line stands.
+// The label of a tile: the level's number and title where the status line stands; a
+// title too long for one row goes on in the row above, broken at a blank.
 void LabelLevel(int level, const std::string& title) {
   FillBox(1, 177, 320, 200, 0);
   SetColour(15);
+  const std::string label = std::to_string(level) + " " + title;
+  std::string first, second = label;
+  if (label.size() > labelWidth) {
+    std::size_t cut = label.rfind(' ', labelWidth);
+    if (cut == std::string::npos || cut == 0) cut = labelWidth;
+    first = label.substr(0, cut);
+    second = label.substr(cut + (label[cut] == ' ' ? 1 : 0));
+    if (second.size() > labelWidth) second.resize(labelWidth);
+  }
+  if (!first.empty()) {
+    SetCursor(1, 7);
+    PrintText(first, lineEnd);
+  }
   SetCursor(2, 7);
-  std::string label = std::to_string(level) + " " + title;
-  if (label.size() > 26) label.resize(26);
-  PrintText(label, lineEnd);
+  PrintText(second, lineEnd);
 }
 
 std::vector<std::uint32_t> VisibleRgb() {
