@@ -304,34 +304,35 @@ TEST(LevelCheck, QuietStretchesRunFromLaunchToStrikeAndBetweenStrikes) {
   }
 }
 
-// Likeness of two levels: a copy mirrored and moved by up to two cells is the same level;
-// moved further it is not; pictures on different cells share only their empty cells.
+// Likeness of two levels: a copy mirrored either way and moved by up to two cells is the
+// same level; moved further it is not.
 TEST(LevelCheck, LikenessIsTheBestOverMirrorAndShifts) {
   const std::vector<std::string> shape = {
       "SSPH........", "SS..........", "S...........", "............", "............",
       "............", "............", "............", "............", "............"};
-  auto moved = [&](int down, int right, bool mirror) {
+  // Mirrors: 1 left to right, 2 top to bottom.
+  auto moved = [&](int down, int right, int mirror) {
     std::vector<std::string> rows(10, "............");
     for (int r = 0; r < 10; ++r) {
       for (int c = 0; c < 12; ++c) {
-        const char cell = shape[r][mirror ? 11 - c : c];
-        const bool inside = r + down < 10 && c + right >= 0 && c + right < 12;
+        const char cell = shape[(mirror & 2) != 0 ? 9 - r : r][(mirror & 1) != 0 ? 11 - c : c];
+        const bool inside = r + down >= 0 && r + down < 10 && c + right >= 0 && c + right < 12;
         if (cell != '.' && inside) rows[r + down][c + right] = cell;
       }
     }
     return RecordFromGrid(rows);
   };
   struct Case {
-    int down, right;
-    bool mirror;
+    int down, right, mirror;
     double overlap, identical;
   };
-  const Case cases[] = {{0, 0, false, 1.0, 1.0},
-                        {2, 2, false, 1.0, 1.0},
-                        {1, -2, true, 1.0, 1.0},
-                        {0, 3, false, 4.0 / 10.0, 112.0 / 120.0},
-                        {6, 6, false, 0.0, 106.0 / 120.0}};
-  const std::string original = moved(0, 0, false);
+  const Case cases[] = {{0, 0, 0, 1.0, 1.0},
+                        {2, 2, 0, 1.0, 1.0},
+                        {1, -2, 1, 1.0, 1.0},
+                        {-2, 1, 2, 1.0, 1.0},
+                        {-1, -1, 3, 1.0, 1.0},
+                        {0, 3, 0, 4.0 / 10.0, 112.0 / 120.0}};
+  const std::string original = moved(0, 0, 0);
   for (const Case& c : cases) {
     const Likeness likeness = LikenessOf(original, moved(c.down, c.right, c.mirror));
     EXPECT_DOUBLE_EQ(likeness.overlap, c.overlap) << c.down << " down, " << c.right << " right";

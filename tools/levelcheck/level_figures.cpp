@@ -96,15 +96,19 @@ int Occupied(const Cells& cells) {
   return count;
 }
 
-// Level b mirrored or not and moved by (dRow, dColumn), laid over level a.
-Likeness Laid(const Cells& a, const Cells& b, int occupied, int occupiedB, bool mirror, int dRow,
-              int dColumn) {
+// How level b is laid over level a: mirrored left to right, top to bottom, and moved.
+struct Placing {
+  bool leftRight, topBottom;
+  int dRow, dColumn;
+};
+
+Likeness Laid(const Cells& a, const Cells& b, int occupied, int occupiedB, const Placing& p) {
   int both = 0, differ = 0, kept = 0;
   for (int row = 0; row < 10; ++row) {
     for (int column = 0; column < 12; ++column) {
-      const int r = row - dRow, c0 = column - dColumn;
-      const bool inside = r >= 0 && r < 10 && c0 >= 0 && c0 < 12;
-      const int v = inside ? b[r][mirror ? 11 - c0 : c0] : 0;
+      const int r = row - p.dRow, c = column - p.dColumn;
+      const bool inside = r >= 0 && r < 10 && c >= 0 && c < 12;
+      const int v = inside ? b[p.topBottom ? 9 - r : r][p.leftRight ? 11 - c : c] : 0;
       both += v != 0 && a[row][column] != 0 ? 1 : 0;
       differ += v != a[row][column] ? 1 : 0;
       kept += v != 0 ? 1 : 0;
@@ -122,10 +126,11 @@ Likeness LikenessOf(const std::string& recordA, const std::string& recordB) {
   const Cells a = CellsOf(recordA), b = CellsOf(recordB);
   const int occupiedB = Occupied(b), occupied = Occupied(a) + occupiedB;
   Likeness best;
-  for (bool mirror : {false, true}) {
+  for (int mirror = 0; mirror < 4; ++mirror) {
     for (int dRow = -likenessShift; dRow <= likenessShift; ++dRow) {
       for (int dColumn = -likenessShift; dColumn <= likenessShift; ++dColumn) {
-        const Likeness laid = Laid(a, b, occupied, occupiedB, mirror, dRow, dColumn);
+        const Placing placing{(mirror & 1) != 0, (mirror & 2) != 0, dRow, dColumn};
+        const Likeness laid = Laid(a, b, occupied, occupiedB, placing);
         best.overlap = std::max(best.overlap, laid.overlap);
         best.identical = std::max(best.identical, laid.identical);
       }

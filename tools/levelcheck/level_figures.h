@@ -43,9 +43,9 @@ bool IsRestLevel(const std::vector<LevelReport>& reports, const LevelReport& rep
 
 // How alike two levels are: the share of the cells occupied in either that are occupied
 // in both, and the share of the field's 120 cells that hold the same (kind or nothing) in
-// both; each the best over the second level mirrored left to right or not and shifted by
-// up to two rows and columns (cells shifted in from outside are empty, bricks shifted
-// off the field differ).
+// both; each the best over the second level mirrored left to right, top to bottom, both
+// or neither, and shifted by up to two rows and columns (cells shifted in from outside
+// are empty, bricks shifted off the field differ).
 struct Likeness {
   double overlap = 0, identical = 0;
 };

@@ -230,7 +230,7 @@ void PrintLikeness(const std::vector<LevelReport>& reports) {
   });
   int near = 0;
   for (const Pair& p : pairs) near += p.likeness.overlap >= 0.9 || p.likeness.identical >= 0.85;
-  std::printf("pairs of levels alike (occupied-cell overlap, identical cells; best over mirror "
+  std::printf("pairs of levels alike (occupied-cell overlap, identical cells; best over mirrors "
               "and shifts of up to %d): %d at 0.90 or 85 %% or more; most alike:",
               likenessShift, near);
   for (std::size_t k = 0; k < pairs.size() && k < 5; ++k) {
