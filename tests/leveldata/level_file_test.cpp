@@ -4,9 +4,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -124,8 +126,8 @@ TEST(LevelPlay, FirstLevelIsQuickAndEveryLevelHasPrizes) {
   }
 }
 
-// The figures the level set is designed to, from the perfect bat and the coin-seeking
-// player on every level. One test, since playing all fifty levels is the costly part.
+// The figures the level set is designed to, from the perfect bat and the two
+// coin-seeking players on every level. One test, since playing all fifty levels is the costly part.
 TEST(LevelPlay, TheLevelSetMeetsItsDesignFigures) {
   const std::vector<std::string> records = RecordsAsTheGameReadsThem();
   ASSERT_GE(records.size(), 50u);
@@ -143,6 +145,14 @@ TEST(LevelPlay, TheLevelSetMeetsItsDesignFigures) {
     EXPECT_LE(r.maxCycles, 2500) << "level " << r.level;
     EXPECT_TRUE(r.level < 11 || r.prize >= 3) << "level " << r.level << ": " << r.prize << " prize bricks";
   }
+  // No stretch of play without a brick struck drags, and coins come until near the end,
+  // for the player who holds the key and for the one who taps it.
+  for (const LevelReport& r : reports) {
+    EXPECT_LE(r.medianQuiet, 15.0) << "level " << r.level;
+    EXPECT_LE(r.maxQuiet, 25.0) << "level " << r.level;
+    EXPECT_LE(r.held.coinGap, 60.0) << "level " << r.level;
+    EXPECT_LE(r.tapped.coinGap, 60.0) << "level " << r.level;
+  }
   // Every prize is in play: on enough levels, and each of the dearer three in every
   // stretch from level 11 on.
   const PrizeLevels all = StretchPrizes(reports, 1, 50);
@@ -154,6 +164,26 @@ TEST(LevelPlay, TheLevelSetMeetsItsDesignFigures) {
     EXPECT_GT(stretch.threeBalls, 0) << "levels " << first << " on";
     EXPECT_GT(stretch.barrier, 0) << "levels " << first << " on";
     EXPECT_GT(stretch.life, 0) << "levels " << first << " on";
+  }
+  // A player who taps the key can still buy three balls on most levels and the life on
+  // some.
+  const PrizeLevels tapped = StretchPrizes(reports, 1, 50, &LevelReport::tapped);
+  EXPECT_GE(tapped.threeBalls, 40);
+  EXPECT_GE(tapped.life, 6);
+  // A rest level in every stretch of ten.
+  for (int first = 1; first <= 41; first += stretchLength) {
+    const auto stretch = std::span(reports).subspan(first - 1, stretchLength);
+    EXPECT_TRUE(std::any_of(stretch.begin(), stretch.end(),
+                            [&](const LevelReport& r) { return IsRestLevel(reports, r); }))
+        << "levels " << first << " on";
+  }
+  // No level is a near-copy of another.
+  for (std::size_t i = 0; i < 50; ++i) {
+    for (std::size_t j = i + 1; j < 50; ++j) {
+      const Likeness likeness = LikenessOf(records[i], records[j]);
+      EXPECT_LT(likeness.overlap, 0.9) << "levels " << i + 1 << " and " << j + 1;
+      EXPECT_LT(likeness.identical, 0.85) << "levels " << i + 1 << " and " << j + 1;
+    }
   }
   // The last ten levels ask half as much again of the bat as the first ten.
   const BatDemand start = StretchDemand(reports, 1, 10);
