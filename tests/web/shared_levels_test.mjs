@@ -6,7 +6,8 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
-import { learnPicture, openBrowser, replay, waitForPicture } from './page_driver.mjs';
+import { join } from 'node:path';
+import { learnPicture, openBrowser, replay, root, waitForPicture } from './page_driver.mjs';
 
 // One level holding every cell pair of the level file once, row 2 onwards; it begins
 // with a blank, so it stands between quotes.
@@ -136,6 +137,9 @@ test('the page loads sets from files, downloads them and gives their links', asy
     await status.filter({ hasText: 'Файл «notes.dat» не загружен: в уровне 1 есть знак «H»' }).waitFor();
     await drop('three.dat', '======\r\n<<<<<<\r\neeeeee\r\n');
     await status.filter({ hasText: 'Набор «three» загружен: 3 уровня.' }).waitFor();
+    // A copy of the game's own file is a set of the player's, with a table of its own.
+    await drop('Zentrik.dat', readFileSync(join(root, 'data/Zentrik.dat'), 'latin1'));
+    await status.filter({ hasText: 'Набор «Zentrik-copy» загружен: 50 уровней.' }).waitFor();
     assert.equal(await page.evaluate(() => window.localStorage.getItem('Zentrik/sets/notes')), null);
   });
 

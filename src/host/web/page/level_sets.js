@@ -63,9 +63,12 @@
   }
 
   // A set's name from a file's name: letters, digits, '-' and '_', at most 32 of them.
+  // "Zentrik" is the game's own set, whose table is Zentrik.his: a set loaded from a copy
+  // of its file gets another name, and so a table and a title of its own.
   function nameFromFile(fileName) {
     var name = fileName.replace(/\.dat$/i, '').replace(/[^A-Za-z0-9_-]+/g, '-').replace(/^-+|-+$/g, '');
-    return name.slice(0, 32) || 'set';
+    name = name.slice(0, 32) || 'set';
+    return name === 'Zentrik' ? 'Zentrik-copy' : name;
   }
 
   // --- The program's check ----------------------------------------------------------
