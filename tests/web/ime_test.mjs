@@ -1,0 +1,58 @@
+// An input method on a desktop: with no touch screen the page's text field holds the
+// focus unseen, so an input method has somewhere to compose; the word it composes goes
+// to the game as it grows and is rewritten, and what it commits is the name.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { learnPicture, openBrowser, replay, waitForPicture } from './page_driver.mjs';
+
+const gameScript = `
+20 snap menu.png
+20 Enter
+22 snap name.png
+22 Backspace
+22.1 Backspace
+22.2 Backspace
+22.3 Backspace
+22.4 Backspace
+22.5 Backspace
+22.6 Backspace
+22.8 type Жук
+23.5 snap name-composing.png
+23.5 Backspace
+23.6 Backspace
+23.8 type еня
+24.5 snap name-typed.png
+25 quit
+`;
+
+let browser;
+let page;
+
+before(async () => {
+  browser = await openBrowser();
+  page = browser.page;
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+test('a word composed by an input method becomes the name as it is composed', async () => {
+  const pictures = replay(gameScript);
+  await page.goto(browser.url);
+  for (const [name, png] of Object.entries(pictures)) await learnPicture(page, name, png);
+  await waitForPicture(page, 'menu.png');
+  await page.keyboard.press('Enter');
+  await waitForPicture(page, 'name.png');
+  for (let i = 0; i < 7; ++i) await page.keyboard.press('Backspace');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
+  const cdp = await page.context().newCDPSession(page);
+  // The input method shows its word while it is composed, then puts another in its place.
+  await cdp.send('Input.imeSetComposition', { text: 'Жук', selectionStart: 3, selectionEnd: 3 });
+  await waitForPicture(page, 'name-composing.png');
+  await cdp.send('Input.imeSetComposition', { text: 'Же', selectionStart: 2, selectionEnd: 2 });
+  await cdp.send('Input.insertText', { text: 'Женя' });
+  await waitForPicture(page, 'name-typed.png');
+  await cdp.detach();
+  assert.deepEqual(browser.errors, []);
+});
