@@ -2,12 +2,14 @@
 # Installs the Debian 12 packages that are missing: what building and playing the game
 # needs, with --tests also what the tests need, with --web what building the web page
 # needs (Emscripten, Chromium for its test, Node.js and npm when there are none), with
-# --realtime what checking the desktop's real-time service needs.
+# --realtime what checking the desktop's real-time service needs, with --measure what
+# measuring the SDL host's cost needs (tools/hostcost/measure.sh).
 #
 #   scripts/install-deps.sh            the game (scripts/play.sh)
 #   scripts/install-deps.sh --tests    the game and the tests (scripts/test.sh)
 #   scripts/install-deps.sh --web      the game and the web page (scripts/build-web.sh)
 #   scripts/install-deps.sh --realtime the game and scripts/check-realtime.sh
+#   scripts/install-deps.sh --measure  the game and tools/hostcost/measure.sh
 set -euo pipefail
 play_packages=(
   build-essential cmake pkg-config gzip
@@ -22,6 +24,7 @@ test_packages=(
 )
 web_packages=(emscripten chromium)
 realtime_packages=(rtkit polkitd dbus-daemon util-linux)
+measure_packages=(xvfb pulseaudio pulseaudio-utils python3)
 command -v node >/dev/null && command -v npm >/dev/null || web_packages+=(nodejs npm)
 
 packages=("${play_packages[@]}")
@@ -31,7 +34,8 @@ for option in "$@"; do
     --tests) packages+=("${test_packages[@]}") ;;
     --web) lean_packages+=("${web_packages[@]}") ;;
     --realtime) packages+=("${realtime_packages[@]}") ;;
-    *) echo "usage: $0 [--tests] [--web] [--realtime]" >&2; exit 2 ;;
+    --measure) packages+=("${measure_packages[@]}") ;;
+    *) echo "usage: $0 [--tests] [--web] [--realtime] [--measure]" >&2; exit 2 ;;
   esac
 done
 
