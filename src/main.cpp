@@ -9,10 +9,13 @@
 
 #include "editor/editor.h"
 #include "flow/entry.h"
+#include "host/headless/headless_host.h"
 #include "host/sdl/command_line.h"
 #include "host/sdl/program_files.h"
 #include "host/sdl/sdl_program.h"
+#include "levelcheck/check_levels.h"
 #include "levels/level_set.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -47,6 +50,16 @@ int Edit(const zentrik::ProgramOptions& options) {
   return zentrik::RunSdlProgram([] { return zentrik::RunEditor(editedFile); }, options);
 }
 
+// The level check of every level of a set, without a window: on the headless host,
+// whose virtual time lets the ball cycles run as fast as they can.
+int CheckLevels(const std::string& file) {
+  const std::string complaint = zentrik::LevelSetComplaint(file, zentrik::ReadLevelSetFile(file));
+  if (!complaint.empty()) return RefuseSet(complaint);
+  zentrik::HeadlessHost host;
+  zentrik::MachineScope machine(host);
+  return zentrik::PrintLevelChecks(zentrik::ReadLevelSetFile(file).reading.records, stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +73,7 @@ int main(int argc, char** argv) {
       std::printf("%s\n", zentrik::VersionText().c_str());
       return 0;
     case zentrik::CommandAction::Refuse: return Refuse(command.error);
+    case zentrik::CommandAction::CheckLevels: return CheckLevels(command.checkFile);
     case zentrik::CommandAction::Run: break;
   }
   if (command.options.edit) return Edit(command.options);

@@ -2,13 +2,17 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <system_error>
 #include <vector>
 
+#include "editor/edit_figures.h"
 #include "editor/edit_keys.h"
 #include "editor/edit_screen.h"
 #include "flow/entry.h"
 #include "flow/sprites.h"
+#include "levelcheck/level_check.h"
 #include "levels/level_set.h"
 #include "platform/cp866.h"
 #include "platform/display.h"
@@ -30,6 +34,11 @@ struct Editor {
   SpriteBank blankSprites{};
   EditorState state;
   std::vector<FigureLine> notice;  // the last save's or game's outcome, under the figures
+  // The level check of the level under edit, played a launch row at a time between
+  // keys; the figures of the records checked so far are kept.
+  std::string checkedRecord;
+  std::unique_ptr<ClearingCheck> check;
+  std::map<std::string, LevelReport> checked;
 
   EditSprites Sprites() const { return {fieldSprites, prizeSprites, blankSprites}; }
 };
@@ -38,11 +47,43 @@ enum class Going { On, Leave };
 
 FigureLine Line(std::string_view text, int colour) { return {std::string(text), colour}; }
 
-// The figures column: for now the outcome of the last save or game.
+// The figures column: the level check's figures (or how far it has come), and at its
+// foot the outcome of the last save or game.
 void DrawFigures(const Editor& editor) {
-  std::vector<FigureLine> lines(14);
+  constexpr std::size_t noticeLine = 16;  // text row 20
+  const auto known = editor.checked.find(editor.checkedRecord);
+  std::vector<FigureLine> lines = known != editor.checked.end() ? FigureLinesOf(known->second)
+                                  : CheckingLines(editor.check ? editor.check->RowsPlayed() : 0);
+  lines.resize(noticeLine);
   lines.insert(lines.end(), editor.notice.begin(), editor.notice.end());
   DrawFigureLines(lines);
+}
+
+// The check follows the level under edit: a record not checked yet starts a check of its
+// own (the one under way is dropped), a record checked before shows its figures at once.
+void FollowLevel(Editor& editor) {
+  const std::string record = EncodeLevelCells(editor.state.Cells());
+  if (record == editor.checkedRecord) return;
+  editor.checkedRecord = record;
+  editor.check.reset();
+  if (!editor.checked.contains(record)) {
+    editor.check = std::make_unique<ClearingCheck>(editor.fieldSprites, editor.prizeSprites,
+                                                   editor.blankSprites, editor.state.level + 1, record);
+  }
+  DrawFigures(editor);
+}
+
+// One launch row of the check, played on the hidden page: what the game's ball cycle
+// draws stays out of sight. Once all rows are played, the figures are shown.
+void PlayCheckRow(Editor& editor) {
+  SetScreen(Graphics16, 1, 0);
+  editor.check->PlayNextRow();
+  SetScreen(Graphics16, 0, 0);
+  if (editor.check->Done()) {
+    editor.checked.emplace(editor.checkedRecord, editor.check->Report());
+    editor.check.reset();
+  }
+  DrawFigures(editor);
 }
 
 void DrawWholeScreen(const Editor& editor) {
@@ -155,12 +196,15 @@ void EditLevelSet(const std::string& file) {
   DrawWholeScreen(editor);
   // Keys typed while the editor started are kept: scripts may type ahead.
   for (;;) {
+    if (editor.state.question == EditQuestion::None) FollowLevel(editor);
     if (const std::string key = ReadKey(); !key.empty()) {
       if (TakeKey(editor, key) == Going::Leave) return;
     } else if (const std::optional<PointerPress> press = ReadPointer()) {
       if (HandlePointerPress(editor.state, *press)) {
         DrawEditField(editor.state, editor.file, editor.Sprites());
       }
+    } else if (editor.check && editor.state.question == EditQuestion::None) {
+      PlayCheckRow(editor);  // only while no key waits, and never under a question's box
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/system.h"
+#include "screens/screen_test_support.h"
 
 namespace zentrik {
 namespace {
@@ -95,6 +97,53 @@ TEST_F(EditorTest, TrialOfTheLevelComesBackToTheEditor) {
   EXPECT_EQ(Filled(DecodeLevelCells(ReadLevelSetFile("trial.dat").reading.records.at(0))),
             (std::vector<std::tuple<int, int, int>>{{2, 2, 1}, {3, 2, 1}}));
   EXPECT_FALSE(std::filesystem::exists("Zentrik.his"));  // a trial enters no hall of fame
+}
+
+// The headless host, with a look at the screen whenever the editor waits for a key.
+class WatchingHost final : public Host {
+ public:
+  std::int64_t NowNs() override { return inner.NowNs(); }
+  void SleepUntilNs(std::int64_t timeNs) override { inner.SleepUntilNs(timeNs); }
+  void WaitNextFrame() override { inner.WaitNextFrame(); }
+  void IdleForKey(bool pollingOnly) override {
+    inner.IdleForKey(pollingOnly);
+    if (onIdle) onIdle();
+  }
+  bool QuitRequested() override { return inner.QuitRequested(); }
+  HeadlessHost inner;
+  std::function<void()> onIdle;
+};
+
+// The figures follow the level under edit between keys: an empty level has nothing to
+// break, a row of stones across its top clears from all nine launch rows, within a
+// second.
+TEST(EditorFigures, FollowTheLevelWithinASecond) {
+  checks::TempWorkDir dir;
+  WatchingHost host;
+  MachineScope machine(host);
+  host.inner.SetTimeLimit(30);
+  const double typed = 3;
+  double at = typed;
+  for (int column = 2; column <= 13; ++column) {
+    host.inner.AddKey(at, "1");
+    host.inner.AddKey(at + 0.05, keyRight);
+    at += 0.1;
+  }
+  host.inner.AddKey(at + 3, keyEsc);
+  host.inner.AddKey(at + 3.1, "N");
+  const std::string rows = std::string("Ряды"_cp) + "  ";
+  double emptyAt = -1, stonesAt = -1;
+  host.onIdle = [&] {
+    if (ActivePage() != 0) return;
+    const double now = host.inner.NowSeconds();
+    if (emptyAt < 0 && testing::RowShowsText(0, 5, 32, "Нечего"_cp, 12)) emptyAt = now;
+    if (now > at && stonesAt < 0 && testing::RowShowsText(0, 5, 32, rows + "9/9", 10)) stonesAt = now;
+  };
+  EditLevelSet("row.dat");
+  EXPECT_GE(emptyAt, 0);
+  EXPECT_LT(emptyAt, 1.0);
+  EXPECT_GT(stonesAt, at);
+  EXPECT_LT(stonesAt, at + 1.0);
 }
 
 TEST_F(EditorTest, ABrokenSetIsNotOverwritten) {

@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 constexpr const char* house = R"(
   main.cpp  host/web/web_main.cpp      | the entries: the game on the SDL host, on the web host
   editor                               | the level editor
+  levelcheck                           | the level check: the game's ball cycle played by machine
   flow                                 | start-up and sprite set, intro and logo, main menu
   play                                 | the turn loop, ball, bat, coins and prizes, play screen
   levels  halloffame                   | the brick field and level file; the high scores

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
-#include "level_check.h"
-#include "level_figures.h"
+#include "levelcheck/level_check.h"
+#include "levelcheck/level_figures.h"
 #include "levels/brick_field.h"
 #include "platform/machine.h"
 

@@ -104,6 +104,8 @@ TEST(CommandLine, FaultsAreNamedInOneLine) {
       {{"--levels="}, "option --levels needs a file name"},
       {{"--fullscreen=yes"}, "option --fullscreen takes no value"},
       {{"--help=me"}, "option --help takes no value"},
+      {{"--check-levels"}, "option --check-levels needs a value"},
+      {{"--check-levels="}, "option --check-levels needs a file name"},
       {{"--edit", "a.dat", "--levels", "b.dat"},
        "--edit and --levels cannot go together: the editor plays the set it edits"},
       // The first fault is the one told, and a later --help does not hide it.
@@ -118,9 +120,17 @@ TEST(CommandLine, FaultsAreNamedInOneLine) {
   }
 }
 
+TEST(CommandLine, CheckLevelsTakesItsFileAndTheRestOfTheLine) {
+  const CommandLine command = Parse({"--check-levels", "mine.dat"});
+  EXPECT_EQ(command.action, CommandAction::CheckLevels);
+  EXPECT_EQ(command.checkFile, "mine.dat");
+  EXPECT_EQ(Parse({"--check-levels=mine.dat", "--bogus"}).action, CommandAction::Refuse);
+  EXPECT_EQ(Parse({"--check-levels", "a.dat", "--help"}).action, CommandAction::ShowHelp);
+}
+
 TEST(CommandLine, UsageNamesEveryOption) {
   const std::string usage = UsageText();
-  for (const char* option : {"--fullscreen", "--scale N", "--levels FILE", "--user-files", "--edit [FILE]",
+  for (const char* option : {"--fullscreen", "--scale N", "--levels FILE", "--user-files", "--edit [FILE]", "--check-levels FILE",
                              "--volume N", "--help", "--version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }

@@ -17,8 +17,8 @@
 
 #include "host/headless/headless_host.h"
 #include "host/png/png_writer.h"
-#include "level_check.h"
-#include "level_figures.h"
+#include "levelcheck/level_check.h"
+#include "levelcheck/level_figures.h"
 #include "level_sheet.h"
 #include "platform/errors.h"
 #include "platform/machine.h"

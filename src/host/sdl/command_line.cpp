@@ -92,6 +92,10 @@ struct Parser {
       if (file && !file->empty()) options.levelFile = std::string(*file);
     } else if (option == "--edit") {
       Edit(inlined);
+    } else if (option == "--check-levels") {
+      const std::optional<std::string_view> file = Value(option, inlined);
+      if (file && file->empty()) Refuse("option --check-levels needs a file name");
+      if (file && !file->empty()) result.checkFile = std::string(*file);
     } else if (option.starts_with("-")) {
       Refuse("unknown option '" + std::string(argument) + "'");
     } else {
@@ -109,6 +113,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
     parser.Option(arguments[parser.next++]);
   }
   CommandLine& result = parser.result;
+  if (result.action == CommandAction::Run && !result.checkFile.empty()) {
+    result.action = CommandAction::CheckLevels;
+  }
   if (result.action == CommandAction::Run && result.options.edit && !result.options.levelFile.empty()) {
     parser.Refuse("--edit and --levels cannot go together: the editor plays the set it edits");
   }
@@ -118,6 +125,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
 std::string UsageText() {
   return "Usage: zentrik [OPTION]...\n"
          "       zentrik --edit [FILE]\n"
+         "       zentrik --check-levels FILE\n"
          "A brick-breaking arcade game on a simulated 16-colour PC screen.\n"
          "\n"
          "  --fullscreen     start in full screen (Alt+Enter or F11 switches)\n"
@@ -130,6 +138,10 @@ std::string UsageText() {
          "  --volume N       loudness of the speaker, 0 to 100 (default 100)\n"
          "  --edit [FILE]    edit the level set FILE (a new one when missing; without\n"
          "                   FILE, a new set in the per-user folder)\n"
+         "  --check-levels FILE\n"
+         "                   play every level of FILE from the nine launch rows and print\n"
+         "                   its figures; status 0 when all clear, 1 when not, 2 when the\n"
+         "                   file is no level set\n"
          "  --help           show this help and leave\n"
          "  --version        show the version and leave\n";
 }

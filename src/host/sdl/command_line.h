@@ -17,12 +17,13 @@ struct ProgramOptions {
   std::string editFile;   // the set it edits; empty: a new set in the per-user folder
 };
 
-enum class CommandAction { Run, ShowHelp, ShowVersion, Refuse };
+enum class CommandAction { Run, ShowHelp, ShowVersion, CheckLevels, Refuse };
 
 struct CommandLine {
   CommandAction action = CommandAction::Run;
   ProgramOptions options;
   std::string error;  // Refuse: one line naming the option or value at fault
+  std::string checkFile;  // CheckLevels: the set to check, without a window
 };
 
 inline constexpr int maxWindowScale = 12;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "level_check.h"
+#include "levelcheck/level_check.h"
 
 namespace zentrik {
 

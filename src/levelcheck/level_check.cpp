@@ -1,6 +1,7 @@
-#include "level_check.h"
+#include "levelcheck/level_check.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -13,8 +14,8 @@
 #include "play/play_screen.h"
 #include "play/prizes.h"
 #include "play/turn_state.h"
-#include "check_cycle.h"
-#include "level_figures.h"
+#include "levelcheck/check_cycle.h"
+#include "levelcheck/level_figures.h"
 
 namespace zentrik {
 namespace {
@@ -235,6 +236,29 @@ void CountBricks(const Game& game, LevelReport& report) {
   report.strikes = report.stone + report.prize + 2 * report.hard;
 }
 
+// The relaunch a player would take after an orbit: every launch row tried on the field
+// as it stands, the best of those that do not end in a shuttle kept (its field left in
+// the game). None when every row ends in a shuttle; a shuttle met marks the run trapped.
+std::optional<LaunchResult> BestRelaunch(Game& game, ClearRun& run) {
+  const BrickField now = game.brickField;
+  BrickField bestField{};
+  std::optional<LaunchResult> best;
+  for (int row = firstLaunchRow; row <= lastLaunchRow; ++row) {
+    game.brickField = now;
+    const LaunchResult tried = PlayLaunch(game, row, clearCycleLimit - run.cycles);
+    if (tried.end == LaunchEnd::Shuttle) {
+      run.trapped = true;
+      continue;
+    }
+    if (!best || BetterRelaunch(tried, *best)) {
+      best = tried;
+      bestField = game.brickField;
+    }
+  }
+  game.brickField = best ? bestField : now;
+  return best;
+}
+
 // Plays the level from one launch row to the end, relaunching after each orbit from the
 // launch row that does most for the field, within the cycle and relaunch limits.
 ClearRun PlayToClear(Game& game, int launchRow, LevelReport& report) {
@@ -251,29 +275,12 @@ ClearRun PlayToClear(Game& game, int launchRow, LevelReport& report) {
   while (last.end == LaunchEnd::Orbit && run.relaunches < relaunchLimit &&
          run.cycles < clearCycleLimit) {
     ++run.relaunches;
-    const BrickField now = game.brickField;
-    BrickField bestField{};
-    LaunchResult best;
-    bool found = false;
-    for (int row = firstLaunchRow; row <= lastLaunchRow; ++row) {
-      game.brickField = now;
-      const LaunchResult tried = PlayLaunch(game, row, clearCycleLimit - run.cycles);
-      if (tried.end == LaunchEnd::Shuttle) {
-        run.trapped = true;
-        continue;
-      }
-      if (!found || BetterRelaunch(tried, best)) {
-        best = tried;
-        bestField = game.brickField;
-        found = true;
-      }
-    }
-    if (!found) break;
-    game.brickField = bestField;
-    last = best;
-    run.cycles += best.cycles;
-    run.demand.Add(best.demand);
-    times.AddLaunch(best);
+    const std::optional<LaunchResult> best = BestRelaunch(game, run);
+    if (!best) break;
+    last = *best;
+    run.cycles += best->cycles;
+    run.demand.Add(best->demand);
+    times.AddLaunch(*best);
   }
   times.Into(run);
   run.cleared = last.end == LaunchEnd::Cleared && run.cycles <= clearCycleLimit && !run.trapped;
@@ -308,40 +315,75 @@ PrizeCounts PlayAllRowsForPrizes(Game& game, const PlayerPace& pace,
 
 }  // namespace
 
-LevelReport LevelChecker::Check(int level, const std::string& record) {
-  LevelReport report;
-  report.level = level;
-  report.record = record;
-  CheckGame check(fieldSprites_, prizeSprites_, blankSprites_);
-  Game& game = check.game;
-  DecodeLevelRecord(record, game.brickField, checkPlayer);
-  SetWalls(game.brickField, checkPlayer);
-  CountBricks(game, report);
+RowFault FaultOf(const LevelReport& report, int launchRow) {
+  const ClearRun& run = report.run[launchRow - 2];
+  if (run.cleared) return RowFault::None;
+  if (report.firstLaunch[launchRow - 2].end == LaunchEnd::Shuttle) return RowFault::Shuttle;
+  return run.trapped ? RowFault::Trap : RowFault::Orbit;
+}
 
+const char* RowFaultName(RowFault fault) {
+  switch (fault) {
+    case RowFault::Trap: return "trap";
+    case RowFault::Orbit: return "orbit";
+    case RowFault::Shuttle: return "shuttle";
+    case RowFault::None: break;
+  }
+  return "";
+}
+
+ClearingCheck::ClearingCheck(const SpriteBank& fieldSprites, const SpriteBank& prizeSprites,
+                             const SpriteBank& blankSprites, int level, const std::string& record)
+    : check_(fieldSprites, prizeSprites, blankSprites) {
+  report_.level = level;
+  report_.record = record;
+  DecodeLevelRecord(record, check_.game.brickField, checkPlayer);
+  SetWalls(check_.game.brickField, checkPlayer);
+  CountBricks(check_.game, report_);
+}
+
+void ClearingCheck::PlayNextRow() {
+  if (Done()) return;
+  const ClearRun run = PlayToClear(check_.game, nextRow_, report_);
+  report_.run[nextRow_ - 2] = run;
+  report_.demand.Add(run.demand);
+  ++nextRow_;
+  if (Done()) Finish();
+}
+
+void ClearingCheck::Finish() {
   std::vector<int> cycles;
   std::vector<double> quiet, hunt, seconds;
   bool all = true;
   for (int row = firstLaunchRow; row <= lastLaunchRow; ++row) {
-    const ClearRun run = PlayToClear(game, row, report);
-    report.run[row - 2] = run;
-    report.demand.Add(run.demand);
+    const ClearRun& run = report_.run[row - 2];
     cycles.push_back(run.cycles);
     quiet.push_back(run.longestQuiet);
     hunt.push_back(run.lastHunt);
     seconds.push_back(run.seconds);
     all = all && run.cleared;
   }
-  report.held = PlayAllRowsForPrizes(game, heldKeyPace, report.prizeRun);
-  report.tapped = PlayAllRowsForPrizes(game, tappingPace, report.tapRun);
   std::sort(cycles.begin(), cycles.end());
-  report.minCycles = cycles.front();
-  report.medianCycles = cycles[cycles.size() / 2];
-  report.maxCycles = cycles.back();
-  report.medianQuiet = MedianOf(quiet);
-  report.maxQuiet = *std::max_element(quiet.begin(), quiet.end());
-  report.medianHunt = MedianOf(hunt);
-  report.medianSeconds = MedianOf(seconds);
-  report.clearable = all;
+  report_.minCycles = cycles.front();
+  report_.medianCycles = cycles[cycles.size() / 2];
+  report_.maxCycles = cycles.back();
+  report_.medianQuiet = MedianOf(quiet);
+  report_.maxQuiet = *std::max_element(quiet.begin(), quiet.end());
+  report_.medianHunt = MedianOf(hunt);
+  report_.medianSeconds = MedianOf(seconds);
+  report_.maxSeconds = *std::max_element(seconds.begin(), seconds.end());
+  report_.clearable = all;
+}
+
+LevelReport LevelChecker::Check(int level, const std::string& record) {
+  ClearingCheck clearing(fieldSprites_, prizeSprites_, blankSprites_, level, record);
+  while (!clearing.Done()) clearing.PlayNextRow();
+  LevelReport report = clearing.Report();
+  CheckGame check(fieldSprites_, prizeSprites_, blankSprites_);
+  DecodeLevelRecord(record, check.game.brickField, checkPlayer);
+  SetWalls(check.game.brickField, checkPlayer);
+  report.held = PlayAllRowsForPrizes(check.game, heldKeyPace, report.prizeRun);
+  report.tapped = PlayAllRowsForPrizes(check.game, tappingPace, report.tapRun);
   return report;
 }
 

@@ -1,12 +1,12 @@
-#include "prize_player.h"
+#include "levelcheck/prize_player.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <unordered_set>
 
-#include "check_cycle.h"
-#include "level_check.h"
+#include "levelcheck/check_cycle.h"
+#include "levelcheck/level_check.h"
 #include "play/ball.h"
 #include "play/prizes.h"
 

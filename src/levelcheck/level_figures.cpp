@@ -1,9 +1,9 @@
-#include "level_figures.h"
+#include "levelcheck/level_figures.h"
 
 #include <algorithm>
 
 #include "levels/brick_field.h"
-#include "check_cycle.h"
+#include "levelcheck/check_cycle.h"
 
 namespace zentrik {
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "game_types.h"
-#include "prize_player.h"
+#include "levelcheck/check_cycle.h"
+#include "levelcheck/prize_player.h"
 
 namespace zentrik {
 
@@ -85,7 +86,7 @@ struct LevelReport {
   BatDemand demand;         // over the nine runs
   // Over the nine runs of the perfect bat, in seconds at the game's pace: the median and
   // longest stretch without a strike, the median last-brick hunt and median length.
-  double medianQuiet = 0, maxQuiet = 0, medianHunt = 0, medianSeconds = 0;
+  double medianQuiet = 0, maxQuiet = 0, medianHunt = 0, medianSeconds = 0, maxSeconds = 0;
   // The coin-seeking player from each launch row (by launch row - 2), holding the key
   // down, and from how many launch rows it buys each prize.
   std::array<PrizeRun, launchRowCount + 1> prizeRun{};
@@ -102,6 +103,36 @@ std::string RecordFromGrid(const std::vector<std::string>& rows);
 // The records of a level file, read with the game's own field reader. The file is
 // opened by name in the current directory, as the game does.
 std::vector<std::string> ReadLevelRecords(const std::string& fileName);
+
+// Why the run from a launch row does not clear the level: the first launch is a shuttle
+// (the ball never comes back to the bat); a later launch can be one, a trap for a player
+// who relaunches from that row; or the ball only orbits, within the limits of cycles and
+// relaunches.
+enum class RowFault { None, Trap, Orbit, Shuttle };
+RowFault FaultOf(const LevelReport& report, int launchRow);
+const char* RowFaultName(RowFault fault);  // "trap", "orbit", "shuttle"
+
+// The perfect bat's part of the check (no coin-seeking players), played one launch row
+// at a time, so that a caller that must stay responsive (the editor, on a host with one
+// thread) can play it between its keys. The check draws what the game's ball cycle
+// draws on the active page: the caller chooses which page that is.
+class ClearingCheck {
+ public:
+  ClearingCheck(const SpriteBank& fieldSprites, const SpriteBank& prizeSprites,
+                const SpriteBank& blankSprites, int level, const std::string& record);
+  bool Done() const { return nextRow_ > lastLaunchRow; }
+  int RowsPlayed() const { return nextRow_ - firstLaunchRow; }
+  void PlayNextRow();
+  // The bricks at once; the runs and their figures once Done().
+  const LevelReport& Report() const { return report_; }
+
+ private:
+  void Finish();
+
+  CheckGame check_;
+  LevelReport report_;
+  int nextRow_ = firstLaunchRow;
+};
 
 class LevelChecker {
  public:

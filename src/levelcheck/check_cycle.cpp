@@ -1,4 +1,4 @@
-#include "check_cycle.h"
+#include "levelcheck/check_cycle.h"
 
 #include "play/ball.h"
 
