@@ -179,6 +179,36 @@ bool ReadEditedSet(Editor& editor) {
   return true;
 }
 
+// The editor's keys, pointer presses and level check until it is left. Keys typed while
+// the editor started are kept: scripts may type ahead.
+void RunEditLoop(Editor& editor) {
+  for (;;) {
+    if (editor.state.question == EditQuestion::None) FollowLevel(editor);
+    if (const std::string key = ReadKey(); !key.empty()) {
+      if (TakeKey(editor, key) == Going::Leave) return;
+    } else if (const std::optional<PointerPress> press = ReadPointer()) {
+      if (HandlePointerPress(editor.state, *press)) {
+        DrawEditField(editor.state, editor.file, editor.Sprites());
+      }
+    } else if (editor.check && editor.state.question == EditQuestion::None) {
+      PlayCheckRow(editor);  // only while no key waits, and never under a question's box
+    }
+  }
+}
+
+// The window closed (or the program was told to end) with changes not saved: they are
+// not written over the set unasked, but kept beside it.
+void KeepUnsavedChanges(const Editor& editor) {
+  if (!editor.state.changed) return;
+  const std::string kept = editor.file + ".unsaved";
+  std::string why;
+  if (SaveLevelSetFile(kept, RecordsOf(editor.state), why)) {
+    std::fprintf(stderr, "Zentrik: the changes not saved are kept in %s\n", kept.c_str());
+  } else {
+    std::fprintf(stderr, "Zentrik: the changes not saved are lost: %s: %s\n", kept.c_str(), why.c_str());
+  }
+}
+
 }  // namespace
 
 void EditLevelSet(const std::string& file) {
@@ -194,18 +224,11 @@ void EditLevelSet(const std::string& file) {
     return;
   }
   DrawWholeScreen(editor);
-  // Keys typed while the editor started are kept: scripts may type ahead.
-  for (;;) {
-    if (editor.state.question == EditQuestion::None) FollowLevel(editor);
-    if (const std::string key = ReadKey(); !key.empty()) {
-      if (TakeKey(editor, key) == Going::Leave) return;
-    } else if (const std::optional<PointerPress> press = ReadPointer()) {
-      if (HandlePointerPress(editor.state, *press)) {
-        DrawEditField(editor.state, editor.file, editor.Sprites());
-      }
-    } else if (editor.check && editor.state.question == EditQuestion::None) {
-      PlayCheckRow(editor);  // only while no key waits, and never under a question's box
-    }
+  try {
+    RunEditLoop(editor);
+  } catch (const QuitRequest&) {
+    KeepUnsavedChanges(editor);
+    throw;
   }
 }
 

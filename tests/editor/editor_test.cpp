@@ -146,6 +146,21 @@ TEST(EditorFigures, FollowTheLevelWithinASecond) {
   EXPECT_LT(stonesAt, at + 1.0);
 }
 
+TEST_F(EditorTest, ChangesNotSavedAreKeptBesideTheSetWhenTheProgramIsEnded) {
+  checks::PutFile("mine.dat", LevelSetBytes({std::string(60, '=')}));
+  host.SetTimeLimit(5);  // then the program is told to end, as a closed window tells it
+  Type({"4"});
+  EXPECT_FALSE(Edit("mine.dat"));
+  EXPECT_EQ(ReadLevelSetFile("mine.dat").reading.records[0], std::string(60, '='));
+  EXPECT_EQ(ReadLevelSetFile("mine.dat.unsaved").reading.records[0], "b" + std::string(59, '='));
+  // Nothing changed: nothing kept.
+  Type({std::string(keyRight)}, 6);
+  host.SetTimeLimit(10);
+  std::filesystem::remove("mine.dat.unsaved");
+  EXPECT_FALSE(Edit("mine.dat"));
+  EXPECT_FALSE(std::filesystem::exists("mine.dat.unsaved"));
+}
+
 TEST_F(EditorTest, ABrokenSetIsNotOverwritten) {
   checks::PutFile("broken.dat", "GIF89a");
   host.SetTimeLimit(30);
