@@ -89,9 +89,26 @@ test('a share link plays its set, with a hall of fame of its own', async (t) => 
   });
 });
 
+// A set of exactly `size` bytes: records of 60 stones, the last one shorter.
+function setOfSize(size) {
+  const line = '='.repeat(60) + '\r\n';
+  const whole = Math.floor(size / line.length);
+  const rest = size - whole * line.length;
+  return Buffer.from(line.repeat(whole) + (rest ? '='.repeat(rest - 2) + '\r\n' : ''), 'latin1');
+}
+
+test('the largest set a link carries is played', async () => {
+  const largest = setOfSize(32 * 1024);
+  assert.equal(largest.length, 32768);
+  await openPage('#levels=' + largest.toString('base64url'));
+  await page.waitForFunction(() => Module.framesShown > 0, null, { timeout: 60000 });
+  assert.equal(await page.locator('#levels-message').count(), 0);
+});
+
 test('a broken link is refused with a message, and no game starts', async () => {
   const cases = [
     { name: 'too long', link: 'PT09'.repeat(12000), says: 'длиннее' },
+    { name: 'a set a byte too large', link: setOfSize(32 * 1024 + 1).toString('base64url'), says: 'набор больше 32 КБ' },
     { name: 'not base64url', link: 'PT09PT0$', says: 'испорчен' },
     { name: 'no record', link: '', says: 'нет ни одного уровня' },
     { name: 'garbage', link: Buffer.from('hello, world\r\n').toString('base64url'), says: 'знак «h»' },
