@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +36,36 @@ TEST(WindowSize, FirstOpensAtTheLargestMultipleInEightyFivePercent) {
   for (const Case& c : cases) {
     EXPECT_EQ(InitialWindowScale(c.usableWidth, c.usableHeight), c.scale)
         << c.usableWidth << "x" << c.usableHeight;
+  }
+}
+
+// A window point over the picture gives the pixel under it, as the window shows the
+// picture: in its 4:3 box, centred, 1.2 times as tall as wide; points on the black bars
+// give none.
+TEST(Scaling, WindowPointsToPicturePixels) {
+  struct Case {
+    PixelSize window;
+    int x, y;
+    std::optional<PixelSize> pixel;
+  };
+  const Case cases[] = {
+      {{960, 720}, 0, 0, PixelSize{0, 0}},
+      {{960, 720}, 959, 719, PixelSize{319, 199}},
+      {{960, 720}, 480, 360, PixelSize{160, 100}},
+      {{960, 720}, 2, 3, PixelSize{0, 0}},  // a pixel is 3 points wide and 3.6 tall
+      {{960, 720}, 3, 4, PixelSize{1, 1}},
+      {{1920, 1080}, 239, 500, std::nullopt},  // the bar on the left
+      {{1920, 1080}, 240, 0, PixelSize{0, 0}},
+      {{1920, 1080}, 1679, 1079, PixelSize{319, 199}},
+      {{1920, 1080}, 1680, 500, std::nullopt},  // the bar on the right
+      {{1000, 1000}, 500, 124, std::nullopt},   // the bar above
+      {{1000, 1000}, 500, 125, PixelSize{160, 0}},
+      {{0, 0}, 0, 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.window.width) + "x" + std::to_string(c.window.height) + " at " +
+                 std::to_string(c.x) + "," + std::to_string(c.y));
+    EXPECT_EQ(PicturePixelAt(c.window, c.x, c.y), c.pixel);
   }
 }
 
