@@ -14,10 +14,11 @@ export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const site = join(root, 'build/web/site');
 const replayTool = join(root, 'build/release/zentrik_replay');
 
-// A new browser with an empty profile of its own, and the page's server; `device`
-// overrides the window (a phone's: viewport, isMobile, hasTouch).
-export async function openBrowser(device = {}) {
-  const { server, port } = await startServer(site);
+// A new browser with an empty profile of its own, and the page's server (of `folder`,
+// the built page unless told); the rest of `device` overrides the window (a phone's:
+// viewport, isMobile, hasTouch).
+export async function openBrowser({ folder = site, ...device } = {}) {
+  const { server, port } = await startServer(folder);
   const profile = mkdtempSync(join(tmpdir(), 'zentrik-browser-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.ZENTRIK_CHROMIUM ?? '/usr/bin/chromium',

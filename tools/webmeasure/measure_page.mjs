@@ -1,15 +1,22 @@
 // Measures the web page in headless Chromium: the time to the first intro frame, the
 // pace of the intro's palette pauses, the processor time of the browser while the main
-// menu waits for a key, the pace of the ball's pixel steps, the page's size gzipped,
-// and whether the sound it plays through Web Audio holds the level-done siren.
+// menu waits for a key, the processor time of play side by side with a peer page that
+// draws a new 320x200 picture on every frame (tools/webmeasure/peer, in a browser of
+// its own over the same seconds, so both see the same load), the pace of the ball's
+// pixel steps, the page's size gzipped, and whether the sound it plays through Web
+// Audio holds the level-done siren.
 //   node tools/webmeasure/measure_page.mjs      (after scripts/build-web.sh and
 //                                               npm ci in tests/web)
+// With --idle-memory MINUTES it instead leaves the page on its main menu that long and
+// samples the renderer's memory every 30 s: the spread after the first 10 minutes.
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { learnPicture, openBrowser, replay, root, site, waitForFrameWaits, waitForPicture } from '../../tests/web/page_driver.mjs';
 
 const intervalMs = 1000 / 70;
+const peerFolder = join(dirname(fileURLToPath(import.meta.url)), 'peer');
 
 function gzippedPageBytes() {
   let total = 0;
@@ -30,6 +37,26 @@ function browserCpuSeconds(profile) {
     }
   }
   return ticks / 100;  // USER_HZ
+}
+
+// The memory (kB) of this browser's renderer processes: proportional set size, and the
+// private part of it.
+function rendererMemoryKb(profile) {
+  let pss = 0;
+  let own = 0;
+  for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const cmdline = readFileSync(`/proc/${pid}/cmdline`, 'latin1');
+      if (!cmdline.includes(profile) || !cmdline.includes('--type=renderer')) continue;
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'latin1');
+      const field = (name) => Number(rollup.match(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm'))?.[1] ?? 0);
+      pss += field('Pss');
+      own += field('Private_Clean') + field('Private_Dirty');
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  return { pss, own };
 }
 
 // A table of numbers the page keeps, through its exported reader.
@@ -80,13 +107,27 @@ async function measureIntroMenuAndPlay() {
   const wall = (performance.now() - wallFrom) / 1000;
   console.log(`browser processor time while the menu waits: ${format(100 * cpu / wall, 1)} % of a core over ${format(wall, 1)} s`);
 
+  const peer = await openBrowser({ folder: peerFolder });
+  await peer.page.goto(peer.url);
   await page.keyboard.press('Enter');
   await waitForPicture(page, 'name.png');
   await page.keyboard.press('Enter');
   await waitForPicture(page, 'launch.png');
   await waitForFrameWaits(page, 2);
   await page.keyboard.press('Space');
-  await page.waitForTimeout(8000);  // the measuring window: the ball in flight
+  await page.waitForTimeout(1000);
+  // The measuring window: the ball in flight, and the peer drawing, over the same seconds.
+  const framesFrom = await Promise.all([page.evaluate(() => Module.framesShown), peer.page.evaluate(() => window.framesShown)]);
+  const playCpuFrom = [browserCpuSeconds(browser.profile), browserCpuSeconds(peer.profile)];
+  const playFrom = performance.now();
+  await page.waitForTimeout(12000);
+  const playCpu = [browserCpuSeconds(browser.profile) - playCpuFrom[0], browserCpuSeconds(peer.profile) - playCpuFrom[1]];
+  const playWall = (performance.now() - playFrom) / 1000;
+  const framesTo = await Promise.all([page.evaluate(() => Module.framesShown), peer.page.evaluate(() => window.framesShown)]);
+  await peer.close();
+  console.log(`browser processor time in play: the page ${format(100 * playCpu[0] / playWall, 1)} % of a core, ` +
+              `the every-frame peer ${format(100 * playCpu[1] / playWall, 1)} % over the same ${format(playWall, 1)} s; ` +
+              `pictures shown a second: the page ${format((framesTo[0] - framesFrom[0]) / playWall, 1)}, the peer ${format((framesTo[1] - framesFrom[1]) / playWall, 1)}`);
   const timeline = await pageNumbers(page, 'zentrik_tone_timeline');
   const steps = [];
   for (let i = 3; i + 3 < timeline.length; i += 3) {
@@ -116,6 +157,7 @@ async function recordTheSiren() {
   for (const [name, png] of Object.entries(pictures)) await learnPicture(page, name, png);
   await waitForPicture(page, 'menu.png');
   await page.keyboard.press('Enter');  // also starts the page's audio
+  await page.waitForFunction(() => Module.zentrikSpeaker);
   await page.evaluate(() => {
     const speaker = Module.zentrikSpeaker;
     const recorder = speaker.context.createScriptProcessor(4096, 1, 1);
@@ -175,6 +217,35 @@ function writeWav(path, { samples, rate }) {
   writeFileSync(path, Buffer.concat([header, data]));
 }
 
+// The page left on its main menu for `minutes`: the renderer's memory every 30 s, and
+// its spread from the tenth minute on.
+async function measureIdleMemory(minutes) {
+  const browser = await openBrowser();
+  const { page } = browser;
+  const pictures = replay('20 snap menu.png\n21 quit\n');
+  await page.goto(browser.url);
+  for (const [name, png] of Object.entries(pictures)) await learnPicture(page, name, png);
+  await waitForPicture(page, 'menu.png');
+  const from = performance.now();
+  const settled = [];
+  for (let minute = 0; minute <= minutes; minute += 0.5) {
+    const waitMs = from + minute * 60000 - performance.now();
+    if (waitMs > 0) await page.waitForTimeout(waitMs);
+    const memory = rendererMemoryKb(browser.profile);
+    const heap = await page.evaluate(() => performance.memory?.usedJSHeapSize ?? 0);
+    console.log(`${format(minute, 1)} min: renderer ${format(memory.pss / 1024, 1)} MB (private ${format(memory.own / 1024, 1)} MB), JavaScript heap ${format(heap / 1048576, 2)} MB`);
+    if (minute >= 10) settled.push(memory.pss / 1024);
+  }
+  await browser.close();
+  const m = spread(settled);
+  console.log(`renderer memory on the idle menu from minute 10 to ${minutes}: ${format(m.min, 1)} .. ${format(m.max, 1)} MB, spread ${format(m.max - m.min, 1)} MB (aim: within 5 MB)`);
+}
+
+const idleMemory = process.argv.indexOf('--idle-memory');
+if (idleMemory >= 0) {
+  await measureIdleMemory(Number(process.argv[idleMemory + 1] ?? 60));
+  process.exit(0);
+}
 console.log(`page size gzipped: ${gzippedPageBytes()} bytes (${readdirSync(site).join(', ')})`);
 await measureIntroMenuAndPlay();
 const recording = await recordTheSiren();

@@ -14,7 +14,78 @@ mergeInto(LibraryManager.library, {
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
       var context = new Context();
-      var frames = 1024;
+      ZentrikPage.audio = context;
+      context.resume();
+      if (context.audioWorklet && window.AudioWorkletNode && window.Blob && window.URL) {
+        var source = new Blob(['(' + ZentrikPage.speakerWorklet.toString() + ')();'],
+                              { type: 'text/javascript' });
+        var url = URL.createObjectURL(source);
+        context.audioWorklet.addModule(url).then(function () {
+          URL.revokeObjectURL(url);
+          ZentrikPage.playOnWorklet(context);
+        }, function () {
+          ZentrikPage.playOnScriptNode(context);
+        });
+      } else {
+        ZentrikPage.playOnScriptNode(context);
+      }
+    },
+    // The audio thread holds up to three chunks of about 21 ms: a pause of the main thread
+    // shorter than two of them is not heard.
+    soundChunkFrames: 1024,
+    soundChunksAhead: 3,
+    // The audio thread's side: it plays the chunks it is given, in order, and gives each
+    // played chunk back, which asks for the next one. Runs in the AudioWorkletGlobalScope.
+    speakerWorklet: function () {
+      registerProcessor('zentrik-speaker', class extends AudioWorkletProcessor {
+        constructor() {
+          super();
+          this.chunks = [];
+          this.offset = 0;
+          this.port.onmessage = (event) => { this.chunks.push(event.data); };
+        }
+        process(inputs, outputs) {
+          const out = outputs[0][0];
+          let i = 0;
+          while (i < out.length && this.chunks.length > 0) {
+            const chunk = this.chunks[0];
+            const n = Math.min(out.length - i, chunk.length - this.offset);
+            out.set(chunk.subarray(this.offset, this.offset + n), i);
+            i += n;
+            this.offset += n;
+            if (this.offset === chunk.length) {
+              this.chunks.shift();
+              this.offset = 0;
+              this.port.postMessage(chunk, [chunk.buffer]);
+            }
+          }
+          out.fill(0, i);  // nothing queued: silence until the next chunk comes
+          return true;
+        }
+      });
+    },
+    // The audio thread plays what the program renders here, a chunk at a time, on request.
+    playOnWorklet: function (context) {
+      var frames = ZentrikPage.soundChunkFrames;
+      var node = new AudioWorkletNode(context, 'zentrik-speaker',
+                                      { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1] });
+      var samples = Module['_zentrik_sound_start'](context.sampleRate, frames) >> 2;
+      var send = function (chunk) {
+        Module['_zentrik_sound_fill']();
+        chunk.set(HEAPF32.subarray(samples, samples + frames));
+        node.port.postMessage(chunk, [chunk.buffer]);
+      };
+      node.port.onmessage = function (event) { send(event.data); };
+      // Silence first, then the sound: each chunk is rendered when the one before it was
+      // played, so the sound keeps its place behind the game clock.
+      for (var i = 1; i < ZentrikPage.soundChunksAhead; ++i) node.port.postMessage(new Float32Array(frames));
+      send(new Float32Array(frames));
+      node.connect(context.destination);
+      ZentrikPage.soundStarted(node);
+    },
+    // Where the browser has no audio worklet (a page not in a secure context).
+    playOnScriptNode: function (context) {
+      var frames = ZentrikPage.soundChunkFrames;
       var node = context.createScriptProcessor(frames, 0, 1);
       var samples = Module['_zentrik_sound_start'](context.sampleRate, frames) >> 2;
       node.onaudioprocess = function (event) {
@@ -22,8 +93,9 @@ mergeInto(LibraryManager.library, {
         event.outputBuffer.getChannelData(0).set(HEAPF32.subarray(samples, samples + frames));
       };
       node.connect(context.destination);
-      context.resume();
-      ZentrikPage.audio = context;
+      ZentrikPage.soundStarted(node);
+    },
+    soundStarted: function (node) {
       Module['zentrikSpeaker'] = node;
       if (Module['onSoundStarted']) Module['onSoundStarted']();
     },
@@ -35,11 +107,40 @@ mergeInto(LibraryManager.library, {
         queueMicrotask(wake);
       }
     },
-    // One turn of the browser's event loop, without the delay that nested timers get.
+    // One turn of the browser's event loop, without the delay that nested timers get:
+    // a message through one channel, kept for the page's life.
+    turns: null,
+    waitingTurns: [],
     nextTurn: function (resume) {
-      var channel = new MessageChannel();
-      channel.port1.onmessage = function () { channel.port1.close(); resume(); };
-      channel.port2.postMessage(0);
+      if (!ZentrikPage.turns) {
+        ZentrikPage.turns = new MessageChannel();
+        ZentrikPage.turns.port1.onmessage = function () { ZentrikPage.waitingTurns.shift()(); };
+      }
+      ZentrikPage.waitingTurns.push(resume);
+      ZentrikPage.turns.port2.postMessage(0);
+    },
+    // The picture for the browser's next frame, and the part of it that changed since
+    // the canvas was last drawn (null: nothing).
+    picture: null,
+    pictureMode: 0,
+    changed: null,
+    frameAsked: false,
+    // Draws the changed part of the picture on the browser's frame: at most once a
+    // frame, in step with the display, and not while the page is hidden.
+    showPicture: function () {
+      ZentrikPage.frameAsked = false;
+      var canvas = ZentrikPage.canvas();
+      var changed = ZentrikPage.changed;
+      if (!canvas || !changed) return;
+      ZentrikPage.changed = null;
+      var picture = ZentrikPage.picture;
+      if (canvas.width !== picture.width || canvas.height !== picture.height) {
+        canvas.width = picture.width;
+        canvas.height = picture.height;
+        changed = { x: 0, y: 0, width: picture.width, height: picture.height };
+      }
+      canvas.getContext('2d').putImageData(picture, 0, 0, changed.x, changed.y, changed.width, changed.height);
+      if (Module['onFrame']) Module['onFrame'](picture.width, picture.height, ZentrikPage.pictureMode);
     },
   },
 
@@ -66,25 +167,42 @@ mergeInto(LibraryManager.library, {
         wakeUp();
       };
       if (wakeOnKey) ZentrikPage.wakeOnKey = finish;
-      // A timer set from a timer's own callback may be held back to 4 ms; set from a
-      // message it is not.
+      // A timer counts whole milliseconds, cut short: rounded up, the wait is not over
+      // early, which would cost a run of short waits for its last fraction. A timer set
+      // from a timer's own callback may be held back to 4 ms; set from a message it is
+      // not. Longer waits lose nothing to that and need no message.
+      var timerMs = Math.ceil(ms);
       if (ms <= 0) ZentrikPage.nextTurn(finish);
-      else ZentrikPage.nextTurn(function () { if (!done) timer = setTimeout(finish, ms); });
+      else if (timerMs >= 4) timer = setTimeout(finish, timerMs);
+      else ZentrikPage.nextTurn(function () { if (!done) timer = setTimeout(finish, timerMs); });
     });
   },
 
   zentrik_present__deps: ['$ZentrikPage'],
-  zentrik_present: function (rgba, width, height, mode) {
-    var canvas = ZentrikPage.canvas();
-    if (!canvas) return;
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
+  zentrik_present: function (rgba, width, height, mode, x, y, changedWidth, changedHeight) {
+    var picture = ZentrikPage.picture;
+    if (!picture || picture.width !== width || picture.height !== height) {
+      picture = ZentrikPage.picture = new ImageData(width, height);
+      ZentrikPage.changed = null;
+      x = 0; y = 0; changedWidth = width; changedHeight = height;
     }
-    var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4)),
-                               width, height);
-    canvas.getContext('2d').putImageData(pixels, 0, 0);
-    if (Module['onFrame']) Module['onFrame'](width, height, mode);
+    picture.data.set(HEAPU8.subarray(rgba + 4 * width * y, rgba + 4 * width * (y + changedHeight)), 4 * width * y);
+    ZentrikPage.pictureMode = mode;
+    var changed = ZentrikPage.changed;
+    if (changed) {
+      var right = Math.max(changed.x + changed.width, x + changedWidth);
+      var bottom = Math.max(changed.y + changed.height, y + changedHeight);
+      changed.x = Math.min(changed.x, x);
+      changed.y = Math.min(changed.y, y);
+      changed.width = right - changed.x;
+      changed.height = bottom - changed.y;
+    } else {
+      ZentrikPage.changed = { x: x, y: y, width: changedWidth, height: changedHeight };
+    }
+    if (!ZentrikPage.frameAsked) {
+      ZentrikPage.frameAsked = true;
+      requestAnimationFrame(ZentrikPage.showPicture);
+    }
   },
 
   zentrik_toggle_fullscreen__deps: ['$ZentrikPage'],

@@ -22,7 +22,12 @@ std::int64_t WebHost::NowNs() {
 void WebHost::SleepUntilNs(std::int64_t timeNs) {
   Serve();
   if (NowNs() >= timeNs) return;
-  while (NowNs() < timeNs) WaitForBrowser(std::min(timeNs, NextDueNs()), false);
+  while (NowNs() < timeNs) {
+    // A short sleep is not broken for the host's work that falls due meanwhile: that is
+    // served when it ends, which spares the browser a wake-up and a turn each time.
+    const std::int64_t dueNs = NextDueNs();
+    WaitForBrowser(timeNs <= dueNs + unbrokenSleepNs ? timeNs : dueNs, false);
+  }
   if (sleepLatenessMs_.size() < timingEntries) {
     sleepLatenessMs_.push_back(static_cast<double>(NowNs() - timeNs) / 1e6);
   }
@@ -38,7 +43,10 @@ void WebHost::WaitNextFrame() {
 
 void WebHost::IdleForKey(bool pollingOnly) {
   if (!pollingOnly) {
-    WaitForBrowser(NowNs(), false);  // one turn of the browser's event loop
+    // One turn of the browser's event loop, unless it has just had one: the keys it
+    // has taken meanwhile are already in the buffer.
+    if (NowNs() - lastTurnNs_ < recentTurnNs) Serve();
+    else WaitForBrowser(NowNs(), false);
     return;
   }
   // Nothing but key reads since the last one: nothing to present, so sleep until a
@@ -121,6 +129,7 @@ void WebHost::WaitForBrowser(std::int64_t timeNs, bool wakeOnKey) {
   const std::int64_t waitNs = std::max<std::int64_t>(0, timeNs - NowNs());
   zentrik_wait(static_cast<double>(waitNs) / 1e6, wakeOnKey ? 1 : 0);
   HoldWhileHidden();
+  lastTurnNs_ = NowNs();
   Serve();
 }
 
@@ -157,7 +166,8 @@ void WebHost::Tick() {
   ++nextFrame_;
   const std::int64_t nowNs = NowNs();
   if (FrameTimeNs(nextFrame_) <= nowNs) nextFrame_ = FrameAfterNs(nowNs);
-  KeepSavedFiles();
+  // The kept files are looked at every few ticks, not at each.
+  if (framesPresented_ % savedFilesTicks == 0) KeepSavedFiles();
 }
 
 void WebHost::PushKeys(const std::vector<std::string>& keys) {

@@ -23,6 +23,13 @@ class WebHost final : public Host {
  public:
   // The longest sleep of a loop that only polls for a key: a key ends it at once.
   static constexpr std::int64_t pollingIdleLimitNs = 250'000'000;
+  // A sleep that ends at most this long after the host's next work falls due (a tick,
+  // a key's repeat) is slept whole, and the work served when it ends.
+  static constexpr std::int64_t unbrokenSleepNs = 20'000'000;
+  // A key read that comes this soon after the browser's last turn takes no turn of its own.
+  static constexpr std::int64_t recentTurnNs = 4'000'000;
+  // Every how many ticks the hall of fame is looked at for changes to keep.
+  static constexpr std::uint64_t savedFilesTicks = 35;
   // How many frame waits and tone waits are kept for measuring the page's timing.
   static constexpr std::size_t timingEntries = 4096;
 
@@ -95,6 +102,7 @@ class WebHost final : public Host {
   double hiddenMs_ = 0;       // how long the page has been hidden, in all
   double hiddenAtMs_ = 0;     // when it was hidden last
   bool hidden_ = false;
+  std::int64_t lastTurnNs_ = 0;
   BrowserKeyMapper keys_;
   BrowserPadMapper pads_;
   Canvas canvas_;
