@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the web page into build/web/site: index.html, Zentrik.js, Zentrik.wasm (the
-# game compiled to WebAssembly with the level file packed in) and favicon.png (the
-# program's icon, drawn from the game's pictures by tools/icons). Installs Emscripten,
-# Node.js and Chromium when missing.
+# Builds the web page into build/web/site: index.html (the page with the game compiled
+# to WebAssembly and the level file packed in, one file that plays from a server and
+# from the disk), the icons drawn from the game's pictures by tools/icons, the web app
+# manifest and the service worker that keeps the page for playing offline
+# (scripts/pack-web-page.mjs puts them together). Installs Emscripten, Node.js and
+# Chromium when missing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh" --web
@@ -20,9 +22,7 @@ echo "=== web page: the program ==="
 emcmake cmake -S "$root" -B "$build/cmake" -DCMAKE_BUILD_TYPE=Release -DZENTRIK_WERROR=ON >/dev/null
 cmake --build "$build/cmake" -j"$jobs"
 
-mkdir -p "$site"
-cp "$root/src/host/web/page/index.html" "$root/src/host/web/page/level_sets.js" \
-   "$root/src/host/web/page/level_editor.js" "$site/"
-cp "$build/cmake/src/host/web/Zentrik.js" "$build/cmake/src/host/web/Zentrik.wasm" "$site/"
-cp "$root/build/release/icons/hicolor/32x32/apps/org.zentrik.Zentrik.png" "$site/favicon.png"
+rm -rf "$site"
+node "$root/scripts/pack-web-page.mjs" "$root/src/host/web/page" "$build/cmake/src/host/web/Zentrik.js" \
+  "$root/build/release/icons" "$site"
 echo "The page is in $site (scripts/serve-web.sh serves it)"

@@ -32,9 +32,10 @@ export async function openBrowser({ folder = site, ...device } = {}) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   return {
-    page, context, profile, errors, url: `http://127.0.0.1:${port}/`,
+    page, context, profile, errors, server, url: `http://127.0.0.1:${port}/`,
     async close() {
       await context.close();
+      server.closeAllConnections();
       server.close();
       rmSync(profile, { recursive: true, force: true });
     },

@@ -27,6 +27,8 @@ IconImage IconOfSize(const IconPictures& pictures, int size);
 
 // The sizes installed under share/icons/hicolor.
 inline constexpr int iconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+// The web page's icons, named in its manifest.
+inline constexpr int webIconSizes[] = {192, 512};
 // The window's icon.
 inline constexpr int windowIconSize = 64;
 

@@ -1,7 +1,8 @@
 // Draws the program's icons from the sprite set at build time:
 //   zentrik_icons ICON_FOLDER APP_ID HEADER
-// writes ICON_FOLDER/hicolor/<n>x<n>/apps/APP_ID.png for every installed size and HEADER,
-// a C++ header holding the window's icon as 0xAARRGGBB pixels.
+// writes ICON_FOLDER/hicolor/<n>x<n>/apps/APP_ID.png for every installed size,
+// ICON_FOLDER/web/icon-<n>.png for the web page's manifest and HEADER, a C++ header
+// holding the window's icon as 0xAARRGGBB pixels.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,20 @@ bool WriteIconFiles(const zentrik::IconPictures& pictures, const std::filesystem
     std::filesystem::create_directories(apps, error);
     const IconImage icon = zentrik::IconOfSize(pictures, size);
     const std::string path = (apps / (appId + ".png")).string();
+    if (error || !zentrik::WriteRgbaPng(path, icon.argb.data(), size, size)) {
+      std::fprintf(stderr, "zentrik_icons: cannot write %s\n", path.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+bool WriteWebIcons(const zentrik::IconPictures& pictures, const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  for (const int size : zentrik::webIconSizes) {
+    const IconImage icon = zentrik::IconOfSize(pictures, size);
+    const std::string path = (folder / ("icon-" + std::to_string(size) + ".png")).string();
     if (error || !zentrik::WriteRgbaPng(path, icon.argb.data(), size, size)) {
       std::fprintf(stderr, "zentrik_icons: cannot write %s\n", path.c_str());
       return false;
@@ -65,5 +80,6 @@ int main(int argc, char** argv) {
   zentrik::MachineScope machine(host);
   const zentrik::IconPictures pictures = zentrik::DrawIconPictures();
   if (!WriteIconFiles(pictures, argv[1], argv[2])) return 1;
+  if (!WriteWebIcons(pictures, std::filesystem::path(argv[1]) / "web")) return 1;
   return WriteWindowIconHeader(pictures, argv[3]) ? 0 : 1;
 }

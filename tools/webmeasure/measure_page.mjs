@@ -8,7 +8,8 @@
 //   node tools/webmeasure/measure_page.mjs      (after scripts/build-web.sh and
 //                                               npm ci in tests/web)
 // With --idle-memory MINUTES it instead leaves the page on its main menu that long and
-// samples the renderer's memory every 30 s: the spread after the first 10 minutes.
+// samples the renderer's memory every 30 s: the spread after the first 10 minutes
+// (--page FOLDER: the page built in FOLDER, by default build/web/site).
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -219,8 +220,8 @@ function writeWav(path, { samples, rate }) {
 
 // The page left on its main menu for `minutes`: the renderer's memory every 30 s, and
 // its spread from the tenth minute on.
-async function measureIdleMemory(minutes) {
-  const browser = await openBrowser();
+async function measureIdleMemory(minutes, folder) {
+  const browser = await openBrowser({ folder });
   const { page } = browser;
   const pictures = replay('20 snap menu.png\n21 quit\n');
   await page.goto(browser.url);
@@ -243,7 +244,9 @@ async function measureIdleMemory(minutes) {
 
 const idleMemory = process.argv.indexOf('--idle-memory');
 if (idleMemory >= 0) {
-  await measureIdleMemory(Number(process.argv[idleMemory + 1] ?? 60));
+  const pageFolder = process.argv.indexOf('--page');
+  await measureIdleMemory(Number(process.argv[idleMemory + 1] ?? 60),
+                          pageFolder >= 0 ? process.argv[pageFolder + 1] : site);
   process.exit(0);
 }
 console.log(`page size gzipped: ${gzippedPageBytes()} bytes (${readdirSync(site).join(', ')})`);

@@ -16,7 +16,8 @@ void zentrik_present(const std::uint8_t* rgba, int width, int height, int mode, 
                      int changedWidth, int changedHeight);
 void zentrik_toggle_fullscreen();
 // The browser's storage of a kept file: its bytes into `out` (at most `capacity`); the
-// file's length, or -1 when nothing is kept. Saving returns 0 when the storage refused.
+// file's length, or -1 when nothing is kept. Saving returns 0 when the storage refused
+// (the page says so).
 int zentrik_storage_load(const char* name, std::uint8_t* out, int capacity);
 int zentrik_storage_save(const char* name, const std::uint8_t* bytes, int length);
 // The level set the page was opened with is refused: the fault (a SetFault), the level

@@ -16,12 +16,12 @@ mergeInto(LibraryManager.library, {
       var context = new Context();
       ZentrikPage.audio = context;
       context.resume();
-      if (context.audioWorklet && window.AudioWorkletNode && window.Blob && window.URL) {
-        var source = new Blob(['(' + ZentrikPage.speakerWorklet.toString() + ')();'],
-                              { type: 'text/javascript' });
-        var url = URL.createObjectURL(source);
+      if (context.audioWorklet && window.AudioWorkletNode) {
+        // A data: address, which a page opened from the disk may load too (a blob: one
+        // it may not).
+        var url = 'data:text/javascript;charset=utf-8,' +
+                  encodeURIComponent('(' + ZentrikPage.speakerWorklet.toString() + ')();');
         context.audioWorklet.addModule(url).then(function () {
-          URL.revokeObjectURL(url);
           ZentrikPage.playOnWorklet(context);
         }, function () {
           ZentrikPage.playOnScriptNode(context);
@@ -146,10 +146,15 @@ mergeInto(LibraryManager.library, {
 
   // The audio starts at the first key or click on the page. A page going away (its tab
   // closed, another address opened) first saves the scores of a game on its game-over
-  // screen.
+  // screen. A change of the kept files by another page of the game (another tab) is met
+  // at once.
   $ZentrikPage__postset: "window.addEventListener('keydown', function () { ZentrikPage.startSound(); }, true);" +
                          "window.addEventListener('pointerdown', function () { ZentrikPage.startSound(); }, true);" +
-                         "window.addEventListener('pagehide', function () { Module['_zentrik_page_hidden'](); });",
+                         "window.addEventListener('pagehide', function () { Module['_zentrik_page_hidden'](); });" +
+                         "window.addEventListener('storage', function (event) {" +
+                         "  if (runtimeInitialized && (event.key === null || event.key.indexOf('Zentrik/') === 0))" +
+                         "    Module['_zentrik_storage_changed']();" +
+                         "});",
 
   zentrik_key_arrived__deps: ['$ZentrikPage'],
   zentrik_key_arrived: function () { ZentrikPage.noteKey(); },
@@ -223,11 +228,13 @@ mergeInto(LibraryManager.library, {
     for (var i = 0; i < length; ++i) text += String.fromCharCode(HEAPU8[bytes + i]);
     try {
       window.localStorage.setItem('Zentrik/' + UTF8ToString(name), text);
-      return 1;
     } catch (e) {
       console.warn('Zentrik: the browser does not keep ' + UTF8ToString(name) + ': ' + e);
+      if (Module['onStorageRefused']) Module['onStorageRefused']();
       return 0;
     }
+    if (Module['onStorageKept']) Module['onStorageKept']();
+    return 1;
   },
 
   zentrik_levels_refused: function (fault, level, character) {

@@ -10,7 +10,8 @@
 namespace zentrik {
 namespace {
 
-// The hall of fame is 20 short lines; anything kept larger is not a hall of fame.
+// The hall of fame is 20 short lines and a level set some 30 KB; anything kept larger is
+// neither.
 constexpr int largestKeptFile = 64 * 1024;
 
 }  // namespace
@@ -23,31 +24,80 @@ SavedFiles::Version SavedFiles::CurrentVersion() const {
           static_cast<std::int64_t>(info.st_size)};
 }
 
-void SavedFiles::Restore() {
-  std::vector<std::uint8_t> bytes(largestKeptFile);
-  const int length = zentrik_storage_load(storageName_.c_str(), bytes.data(), largestKeptFile);
-  if (length >= 0 && length <= largestKeptFile) {
-    if (std::FILE* file = std::fopen(name_.c_str(), "wb")) {
-      std::fwrite(bytes.data(), 1, static_cast<std::size_t>(length), file);
-      std::fclose(file);
-    }
+bool SavedFiles::ReadFile(std::string& bytes) const {
+  const Version now = CurrentVersion();
+  if (!now.exists || now.size > largestKeptFile) return false;
+  bytes.assign(static_cast<std::size_t>(now.size), '\0');
+  std::FILE* file = std::fopen(name_.c_str(), "rb");
+  if (file == nullptr) return false;
+  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  return got == bytes.size();
+}
+
+void SavedFiles::WriteFile(const std::string& bytes) const {
+  if (std::FILE* file = std::fopen(name_.c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
   }
-  saved_ = CurrentVersion();
+}
+
+bool SavedFiles::LoadKept(std::string& bytes) const {
+  std::vector<std::uint8_t> kept(largestKeptFile);
+  const int length = zentrik_storage_load(storageName_.c_str(), kept.data(), largestKeptFile);
+  if (length < 0 || length > largestKeptFile) return false;
+  bytes.assign(kept.begin(), kept.begin() + length);
+  return true;
+}
+
+// A storage that refuses (full, or turned off) is told on the page, and tried again at
+// the next change.
+void SavedFiles::Save(const std::string& bytes) const {
+  zentrik_storage_save(storageName_.c_str(), reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                       static_cast<int>(bytes.size()));
+}
+
+void SavedFiles::Restore() {
+  if (LoadKept(metBytes_)) WriteFile(metBytes_);
+  met_ = CurrentVersion();
+  restored_ = true;
 }
 
 void SavedFiles::KeepChanges() {
-  const Version now = CurrentVersion();
-  if (now == saved_ || !now.exists || now.size > largestKeptFile) return;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(now.size));
-  std::FILE* file = std::fopen(name_.c_str(), "rb");
-  if (file == nullptr) return;
-  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-  if (got != bytes.size()) return;
-  // A storage that refuses (full, or turned off) is tried again at the next version only;
-  // the page reports it on the browser's console.
-  zentrik_storage_save(storageName_.c_str(), bytes.data(), static_cast<int>(got));
-  saved_ = now;
+  if (!restored_ || CurrentVersion() == met_) return;
+  if (kind_ == Kind::HallOfFame) {
+    MeetKeptTable();
+    return;
+  }
+  std::string bytes;
+  if (ReadFile(bytes)) Save(bytes);
+  met_ = CurrentVersion();
+}
+
+void SavedFiles::KeptCopyChanged() {
+  if (restored_ && kind_ == Kind::HallOfFame) MeetKeptTable();
+}
+
+// The page's own entries, those in the file since the last meeting included, go into
+// the kept table wherever it lacks them; the storage and the file then hold the result.
+// The game is between two of its steps, so the file is whole.
+void SavedFiles::MeetKeptTable() {
+  std::string file;
+  const bool haveFile = ReadFile(file);
+  if (haveFile) {
+    for (std::string& entry : EntriesAdded(HallLinesOf(metBytes_), HallLinesOf(file))) {
+      ownEntries_.push_back(std::move(entry));
+    }
+  }
+  std::string kept;
+  const bool haveKept = LoadKept(kept);
+  std::string table = haveKept ? kept : haveFile ? file : metBytes_;
+  HallLines lines = HallLinesOf(table);
+  if (EnterMissing(lines, ownEntries_)) table = HallFileOf(lines);
+  if (!haveKept || table != kept) Save(table);
+  if (haveFile ? table != file : !table.empty()) WriteFile(table);
+  metBytes_ = table;
+  met_ = CurrentVersion();
 }
 
 }  // namespace zentrik

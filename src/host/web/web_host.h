@@ -70,7 +70,7 @@ class WebHost final : public Host {
   // The level set under edit, `path`, kept in the browser's storage under `storageName`
   // whenever the editor has saved it; called before RestoreSavedFiles.
   void KeepEditedSet(std::string path, std::string storageName) {
-    editedSet_.emplace(std::move(path), std::move(storageName));
+    editedSet_.emplace(std::move(path), std::move(storageName), SavedFiles::Kind::Plain);
   }
   // Puts the hall of fame (and the set under edit) kept in the browser into their files.
   void RestoreSavedFiles();
@@ -78,6 +78,8 @@ class WebHost final : public Host {
   void PointerPress(int x, int y, bool rightButton);
   // Puts a changed hall of fame (and a saved set under edit) into the browser's storage now.
   void KeepSavedFiles();
+  // Another page has changed what the browser keeps.
+  void KeptFilesChanged() { savedFiles_.KeptCopyChanged(); }
   // Presents the last picture and keeps the hall of fame once the program has ended.
   void ProgramEnded();
 

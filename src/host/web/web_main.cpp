@@ -112,6 +112,9 @@ EMSCRIPTEN_KEEPALIVE void zentrik_pointer_press(int x, int y, int button) {
   zentrik::host.PointerPress(x, y, button == 1);
 }
 
+// Another page of the game has changed what the browser keeps.
+EMSCRIPTEN_KEEPALIVE void zentrik_storage_changed() { zentrik::host.KeptFilesChanged(); }
+
 // The tone timeline kept so far, three numbers a tone: start (ms), steps, frequency;
 // `count` receives how many numbers there are.
 EMSCRIPTEN_KEEPALIVE const double* zentrik_tone_timeline(int* count) {
