@@ -8,7 +8,7 @@
 //   node tools/webmeasure/measure_page.mjs      (after scripts/build-web.sh and
 //                                               npm ci in tests/web)
 // With --idle-memory MINUTES it instead leaves the page on its main menu that long and
-// samples the renderer's memory every 30 s: the spread after the first 10 minutes
+// samples the private memory of the page's renderer every 30 s: the spread after the first 10 minutes
 // (--page FOLDER: the page built in FOLDER, by default build/web/site).
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -40,24 +40,27 @@ function browserCpuSeconds(profile) {
   return ticks / 100;  // USER_HZ
 }
 
-// The memory (kB) of this browser's renderer processes: proportional set size, and the
-// private part of it.
+// The memory (kB) of the renderer process that runs the page: of this browser's renderer
+// processes the one that has used the most processor time (the browser keeps a spare
+// renderer or two beside it, which come and go): its resident set, and the private part
+// of it.
 function rendererMemoryKb(profile) {
-  let pss = 0;
-  let own = 0;
+  let busiest = { ticks: -1, rss: 0, own: 0 };
   for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
     try {
       const cmdline = readFileSync(`/proc/${pid}/cmdline`, 'latin1');
       if (!cmdline.includes(profile) || !cmdline.includes('--type=renderer')) continue;
+      const fields = readFileSync(`/proc/${pid}/stat`, 'latin1').split(') ')[1].split(' ');
+      const ticks = Number(fields[11]) + Number(fields[12]);
+      if (ticks <= busiest.ticks) continue;
       const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'latin1');
       const field = (name) => Number(rollup.match(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm'))?.[1] ?? 0);
-      pss += field('Pss');
-      own += field('Private_Clean') + field('Private_Dirty');
+      busiest = { ticks, rss: field('Rss'), own: field('Private_Clean') + field('Private_Dirty') };
     } catch {
       // the process ended meanwhile
     }
   }
-  return { pss, own };
+  return busiest;
 }
 
 // A table of numbers the page keeps, through its exported reader.
@@ -234,12 +237,12 @@ async function measureIdleMemory(minutes, folder) {
     if (waitMs > 0) await page.waitForTimeout(waitMs);
     const memory = rendererMemoryKb(browser.profile);
     const heap = await page.evaluate(() => performance.memory?.usedJSHeapSize ?? 0);
-    console.log(`${format(minute, 1)} min: renderer ${format(memory.pss / 1024, 1)} MB (private ${format(memory.own / 1024, 1)} MB), JavaScript heap ${format(heap / 1048576, 2)} MB`);
-    if (minute >= 10) settled.push(memory.pss / 1024);
+    console.log(`${format(minute, 1)} min: renderer ${format(memory.own / 1024, 1)} MB private (resident ${format(memory.rss / 1024, 1)} MB), JavaScript heap ${format(heap / 1048576, 2)} MB`);
+    if (minute >= 10) settled.push(memory.own / 1024);
   }
   await browser.close();
   const m = spread(settled);
-  console.log(`renderer memory on the idle menu from minute 10 to ${minutes}: ${format(m.min, 1)} .. ${format(m.max, 1)} MB, spread ${format(m.max - m.min, 1)} MB (aim: within 5 MB)`);
+  console.log(`renderer's private memory on the idle menu from minute 10 to ${minutes}: ${format(m.min, 1)} .. ${format(m.max, 1)} MB, spread ${format(m.max - m.min, 1)} MB (aim: within 5 MB)`);
 }
 
 const idleMemory = process.argv.indexOf('--idle-memory');

@@ -166,8 +166,12 @@ void WebHost::Tick() {
   ++nextFrame_;
   const std::int64_t nowNs = NowNs();
   if (FrameTimeNs(nextFrame_) <= nowNs) nextFrame_ = FrameAfterNs(nowNs);
-  // The kept files are looked at every few ticks, not at each.
-  if (framesPresented_ % savedFilesTicks == 0) KeepSavedFiles();
+  // The kept files are looked at twice a second: a finished game's table is kept within
+  // half a second, and a tick costs no look at the page's folder.
+  if (nowNs >= nextKeepNs_) {
+    KeepSavedFiles();
+    nextKeepNs_ = nowNs + keepEveryNs;
+  }
 }
 
 void WebHost::PushKeys(const std::vector<std::string>& keys) {

@@ -28,8 +28,8 @@ class WebHost final : public Host {
   static constexpr std::int64_t unbrokenSleepNs = 20'000'000;
   // A key read that comes this soon after the browser's last turn takes no turn of its own.
   static constexpr std::int64_t recentTurnNs = 4'000'000;
-  // Every how many ticks the hall of fame is looked at for changes to keep.
-  static constexpr std::uint64_t savedFilesTicks = 35;
+  // How often the hall of fame is looked at for changes to keep.
+  static constexpr std::int64_t keepEveryNs = 500'000'000;
   // How many frame waits and tone waits are kept for measuring the page's timing.
   static constexpr std::size_t timingEntries = 4096;
 
@@ -105,6 +105,7 @@ class WebHost final : public Host {
   double hiddenAtMs_ = 0;     // when it was hidden last
   bool hidden_ = false;
   std::int64_t lastTurnNs_ = 0;
+  std::int64_t nextKeepNs_ = 0;
   BrowserKeyMapper keys_;
   BrowserPadMapper pads_;
   Canvas canvas_;
