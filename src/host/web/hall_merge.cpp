@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "halloffame/hall_file.h"
-
 namespace zentrik {
 namespace {
 
@@ -21,14 +19,14 @@ double ScoreOf(const std::string& line) {
 
 HallLines HallLinesOf(std::string_view file) {
   HallLines lines;
-  while (!file.empty() && lines.size() < static_cast<std::size_t>(hallSize)) {
+  while (!file.empty() && lines.size() < hallEntries) {
     const std::size_t end = file.find('\n');
     std::string_view line = file.substr(0, end);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     lines.emplace_back(line);
     file = end == std::string_view::npos ? std::string_view() : file.substr(end + 1);
   }
-  lines.resize(hallSize, std::string(emptyEntry));
+  lines.resize(hallEntries, std::string(emptyEntry));
   return lines;
 }
 

@@ -4,6 +4,7 @@
 // that the kept table lacks into the table as it is kept now, the way the game enters a
 // score; so whichever page writes last, no page's entry is lost. A table is handled as
 // its record lines ("name",score without the line end), each line a whole entry.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,8 @@
 namespace zentrik {
 
 using HallLines = std::vector<std::string>;
+// The game's table has 20 entries; its file 20 lines.
+inline constexpr std::size_t hallEntries = 20;
 
 // The 20 entries of a hall-of-fame file: its first 20 record lines, and empty entries
 // after the last.
