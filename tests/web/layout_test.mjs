@@ -33,6 +33,8 @@ test('nothing covers the picture in a desktop window of any shape', async () => 
     await page.setViewportSize(viewport);
     await page.waitForFunction(([w, h]) => window.innerWidth === w && window.innerHeight === h,
                                [viewport.width, viewport.height]);
+    // The page lays itself out again once the bar has its new size: two frames on.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     await assertNothingCoversThePicture(page, viewport);
     assert.equal(await page.locator('#controls').isVisible(), false, 'no touch controls');
   }

@@ -8,7 +8,7 @@
 //   node tools/webmeasure/measure_page.mjs      (after scripts/build-web.sh and
 //                                               npm ci in tests/web)
 // With --idle-memory MINUTES it instead leaves the page on its main menu that long and
-// samples the private memory of the page's renderer every 30 s: the spread after the first 10 minutes
+// samples the private memory the page's renderer has written every 30 s: the spread after the first 10 minutes
 // (--page FOLDER: the page built in FOLDER, by default build/web/site).
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -42,10 +42,11 @@ function browserCpuSeconds(profile) {
 
 // The memory (kB) of the renderer process that runs the page: of this browser's renderer
 // processes the one that has used the most processor time (the browser keeps a spare
-// renderer or two beside it, which come and go): its resident set, and the private part
-// of it.
+// renderer or two beside it, which come and go): its resident set, the private memory
+// it has written (dirty, and swapped out: what the page costs the machine), and the
+// private pages it has only read (clean: files mapped, which the system may drop).
 function rendererMemoryKb(profile) {
-  let busiest = { ticks: -1, rss: 0, own: 0 };
+  let busiest = { ticks: -1, rss: 0, dirty: 0, clean: 0 };
   for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
     try {
       const cmdline = readFileSync(`/proc/${pid}/cmdline`, 'latin1');
@@ -55,7 +56,7 @@ function rendererMemoryKb(profile) {
       if (ticks <= busiest.ticks) continue;
       const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'latin1');
       const field = (name) => Number(rollup.match(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm'))?.[1] ?? 0);
-      busiest = { ticks, rss: field('Rss'), own: field('Private_Clean') + field('Private_Dirty') };
+      busiest = { ticks, rss: field('Rss'), dirty: field('Private_Dirty') + field('Swap'), clean: field('Private_Clean') };
     } catch {
       // the process ended meanwhile
     }
@@ -237,12 +238,14 @@ async function measureIdleMemory(minutes, folder) {
     if (waitMs > 0) await page.waitForTimeout(waitMs);
     const memory = rendererMemoryKb(browser.profile);
     const heap = await page.evaluate(() => performance.memory?.usedJSHeapSize ?? 0);
-    console.log(`${format(minute, 1)} min: renderer ${format(memory.own / 1024, 1)} MB private (resident ${format(memory.rss / 1024, 1)} MB), JavaScript heap ${format(heap / 1048576, 2)} MB`);
-    if (minute >= 10) settled.push(memory.own / 1024);
+    console.log(`${format(minute, 1)} min: renderer ${format(memory.dirty / 1024, 1)} MB private written ` +
+                `(${format(memory.clean / 1024, 1)} MB private read only, resident ${format(memory.rss / 1024, 1)} MB), ` +
+                `JavaScript heap ${format(heap / 1048576, 2)} MB`);
+    if (minute >= 10) settled.push(memory.dirty / 1024);
   }
   await browser.close();
   const m = spread(settled);
-  console.log(`renderer's private memory on the idle menu from minute 10 to ${minutes}: ${format(m.min, 1)} .. ${format(m.max, 1)} MB, spread ${format(m.max - m.min, 1)} MB (aim: within 5 MB)`);
+  console.log(`private memory the page's renderer has written, on the idle menu from minute 10 to ${minutes}: ${format(m.min, 1)} .. ${format(m.max, 1)} MB, spread ${format(m.max - m.min, 1)} MB (aim: within 5 MB)`);
 }
 
 const idleMemory = process.argv.indexOf('--idle-memory');

@@ -13,7 +13,9 @@ mergeInto(LibraryManager.library, {
       }
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
-      var context = new Context();
+      // Rendered for playback rather than for the least delay: the audio threads wake a
+      // third as often, for some 13 ms more delay.
+      var context = new Context({ latencyHint: 'playback' });
       ZentrikPage.audio = context;
       context.resume();
       if (context.audioWorklet && window.AudioWorkletNode) {
