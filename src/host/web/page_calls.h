@@ -23,6 +23,8 @@ int zentrik_storage_save(const char* name, const std::uint8_t* bytes, int length
 // The level set the page was opened with is refused: the fault (a SetFault), the level
 // at fault and the character at fault; the page says why, and no game starts.
 void zentrik_levels_refused(int fault, int level, int character);
+// The speaker has a tone to play: the page wakes its sleeping audio.
+void zentrik_sound_wake();
 // The program has ended with this status; the page says so.
 void zentrik_program_ended(int status);
 }

@@ -36,6 +36,8 @@ mergeInto(LibraryManager.library, {
     // shorter than two of them is not heard.
     soundChunkFrames: 1024,
     soundChunksAhead: 3,
+    quietChunksBeforeSleep: 45,
+    soundAsleep: false,
     // The audio thread's side: it plays the chunks it is given, in order, and gives each
     // played chunk back, which asks for the next one. Runs in the AudioWorkletGlobalScope.
     speakerWorklet: function () {
@@ -72,10 +74,20 @@ mergeInto(LibraryManager.library, {
       var node = new AudioWorkletNode(context, 'zentrik-speaker',
                                       { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1] });
       var samples = Module['_zentrik_sound_start'](context.sampleRate, frames) >> 2;
+      var quietChunks = 0;
       var send = function (chunk) {
         Module['_zentrik_sound_fill']();
         chunk.set(HEAPF32.subarray(samples, samples + frames));
+        quietChunks = chunk.every(function (sample) { return sample === 0; }) ? quietChunks + 1 : 0;
         node.port.postMessage(chunk, [chunk.buffer]);
+        // A second of silence, the queue silent too: the audio sleeps until the game has
+        // a tone to be heard (zentrik_sound_wake).
+        if (quietChunks >= ZentrikPage.quietChunksBeforeSleep && context.state === 'running') {
+          quietChunks = 0;
+          Module['_zentrik_sound_sleep']();
+          ZentrikPage.soundAsleep = true;
+          context.suspend();
+        }
       };
       node.port.onmessage = function (event) { send(event.data); };
       // Silence first, then the sound: each chunk is rendered when the one before it was
@@ -241,6 +253,14 @@ mergeInto(LibraryManager.library, {
 
   zentrik_levels_refused: function (fault, level, character) {
     if (Module['onLevelsRefused']) Module['onLevelsRefused'](fault, level, character);
+  },
+
+  zentrik_sound_wake__deps: ['$ZentrikPage'],
+  zentrik_sound_wake: function () {
+    if (!ZentrikPage.soundAsleep) return;
+    ZentrikPage.soundAsleep = false;
+    // A hidden page keeps its audio held; it resumes when the page is seen again.
+    if (document.visibilityState !== 'hidden') ZentrikPage.audio.resume();
   },
 
   zentrik_program_ended: function (status) {

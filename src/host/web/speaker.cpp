@@ -2,10 +2,13 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <span>
 #include <vector>
 
+#include "host/web/page_calls.h"
 #include "platform/tone.h"
 #include "platform/tone_synth.h"
 
@@ -21,10 +24,23 @@ constexpr std::int64_t driftToleranceNs = 25'000'000;
 // The replay needs only the tones around its position.
 constexpr std::size_t toneLogTones = 1024;
 
+// A sleeping speaker is woken by a tone under this frequency (higher ones are silent).
+constexpr int audibleBelowHz = 20'000;
+// The tones looked at when a sleeping speaker looks for one it must play.
+constexpr std::size_t wakeToneLookahead = 16;
+
 struct Speaker {
   Host* clock = nullptr;
+  int sampleRateHz = 0;
   std::unique_ptr<TonePlayback> replay;
   std::vector<float> buffer;
+  // While the page's audio sleeps: from when the tones have been looked at, and how
+  // many tones had been asked for then.
+  bool asleep = false;
+  std::int64_t lookedAtNs = 0;
+  std::uint64_t tonesSeen = 0;
+  // The start of the tone that woke the speaker, until the next buffer begins with it.
+  std::int64_t wakeToneNs = -1;
 };
 
 Speaker speaker;
@@ -36,6 +52,22 @@ void AttachSpeaker(Host& clock) {
   speaker.clock = &clock;
 }
 
+void WakeSpeakerForTones() {
+  if (!speaker.asleep || ToneRequestCount() == speaker.tonesSeen) return;
+  speaker.tonesSeen = ToneRequestCount();
+  std::array<ToneRecord, wakeToneLookahead> tones{};
+  const std::int64_t nowNs = speaker.clock->NowNs();
+  const std::size_t found = CopyTones(speaker.lookedAtNs, nowNs + latencyNs, tones);
+  for (std::size_t i = 0; i < found; ++i) {
+    if (tones[i].frequency >= audibleBelowHz) continue;
+    speaker.asleep = false;
+    speaker.wakeToneNs = tones[i].startNs;
+    zentrik_sound_wake();
+    return;
+  }
+  speaker.lookedAtNs = nowNs;
+}
+
 }  // namespace zentrik
 
 extern "C" {
@@ -44,6 +76,7 @@ extern "C" {
 // the buffer that zentrik_sound_fill fills.
 EMSCRIPTEN_KEEPALIVE float* zentrik_sound_start(int sampleRateHz, int frames) {
   using namespace zentrik;
+  speaker.sampleRateHz = sampleRateHz;
   speaker.replay = std::make_unique<TonePlayback>(sampleRateHz, latencyNs, driftToleranceNs);
   speaker.buffer.assign(static_cast<std::size_t>(frames), 0.0f);
   return speaker.buffer.data();
@@ -52,7 +85,24 @@ EMSCRIPTEN_KEEPALIVE float* zentrik_sound_start(int sampleRateHz, int frames) {
 EMSCRIPTEN_KEEPALIVE void zentrik_sound_fill() {
   using namespace zentrik;
   if (!speaker.replay || speaker.clock == nullptr) return;
-  speaker.replay->Fill(speaker.clock->NowNs(), std::span<float>(speaker.buffer));
+  const std::int64_t nowNs = speaker.clock->NowNs();
+  if (speaker.wakeToneNs >= 0) {
+    // The first buffer after a sleep begins no later than the tone that ended it, however
+    // long the audio took to wake; later buffers follow it, as ever.
+    const std::int64_t behindNs = std::max(latencyNs, nowNs - speaker.wakeToneNs);
+    speaker.replay = std::make_unique<TonePlayback>(speaker.sampleRateHz, behindNs, driftToleranceNs);
+    speaker.wakeToneNs = -1;
+  }
+  speaker.replay->Fill(nowNs, std::span<float>(speaker.buffer));
+}
+
+// The page's audio goes to sleep: its buffers have long been silent.
+EMSCRIPTEN_KEEPALIVE void zentrik_sound_sleep() {
+  using namespace zentrik;
+  if (speaker.clock == nullptr) return;
+  speaker.asleep = true;
+  speaker.lookedAtNs = speaker.clock->NowNs();
+  speaker.tonesSeen = ToneRequestCount();
 }
 
 }

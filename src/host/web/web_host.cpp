@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "host/web/page_calls.h"
+#include "host/web/speaker.h"
 #include "platform/display.h"
 #include "platform/system.h"
 
@@ -125,6 +126,7 @@ void WebHost::ProgramEnded() {
 }
 
 void WebHost::WaitForBrowser(std::int64_t timeNs, bool wakeOnKey) {
+  WakeSpeakerForTones();
   HoldWhileHidden();
   const std::int64_t waitNs = std::max<std::int64_t>(0, timeNs - NowNs());
   zentrik_wait(static_cast<double>(waitNs) / 1e6, wakeOnKey ? 1 : 0);
