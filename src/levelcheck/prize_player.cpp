@@ -98,23 +98,16 @@ int PrizeBricksLeft(const Game& game) {
   return count;
 }
 
-// Whether the prize that `coins` coins buy can still be had in this turn.
-bool PrizeOpen(const TurnState& turn, int coins) {
-  if (coins == 1 || coins == 2) return turn.batLength == 2;
-  if (coins == 3 || coins == 4) return turn.tripleBall == 0;
-  if (coins == 5 || coins == 6) return turn.barrierOn == 0;
-  return coins == 7;
-}
-
 // The buying rule: Space as soon as the bar buys a prize still open, unless the next
 // dearer open prize is one or two coins away and the field still holds that many coins
 // (prize bricks and the coin drifting). Seven coins always buy the life.
 bool WantsToBuy(const TurnState& turn, int prizeBricksLeft) {
   const int coins = turn.coinCount;
   if (coins == 0 || !PrizeOpen(turn, coins)) return false;
-  if (coins == 7) return true;
+  if (coins == maxCoins) return true;
   const int toCome = prizeBricksLeft + turn.coinFalling;
-  for (int tier : {3, 5, 7}) {
+  for (const Prize& dearer : prizeTable) {
+    const int tier = dearer.fewestCoins;
     if (tier <= coins || !PrizeOpen(turn, tier)) continue;
     const int missing = tier - coins;
     return !(missing <= 2 && toCome >= missing);

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "levels/level_set.h"
 #include "platform/cp866.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -23,10 +24,6 @@ inline constexpr int lastBrickRow = 11;
 inline constexpr int lastWallColumn = 18;
 inline constexpr int topWallRow = 1;
 inline constexpr int bottomWallRow = 12;
-
-// levelCharTable: character i (from 0) stands for the cell pair (i / 5, i % 5).
-inline constexpr std::string_view levelCharTable = " !#:;<=>?@$%&'()*+-.abcde";
-static_assert(levelCharTable.size() == 25);
 
 struct CellPair {
   int left;

@@ -14,8 +14,6 @@
 namespace zentrik {
 namespace {
 
-// levelCharTable: character i (from 0) stands for the cell pair (i / 5, i % 5).
-inline constexpr std::string_view levelCharTable = " !#:;<=>?@$%&'()*+-.abcde";
 
 constexpr char carriageReturn = '\r';
 constexpr char lineFeed = '\n';

@@ -16,6 +16,10 @@ using LevelCells = std::array<std::array<int, 12>, 10>;
 
 inline constexpr std::size_t levelRecordLength = 60;
 
+// levelCharTable: character i (from 0) stands for the cell pair (i / 5, i % 5).
+inline constexpr std::string_view levelCharTable = " !#:;<=>?@$%&'()*+-.abcde";
+static_assert(levelCharTable.size() == 25);
+
 // The record of a brick area: 60 characters of levelCharTable, one for each pair of
 // cells. A cell value outside 0..4 is written as empty.
 std::string EncodeLevelCells(const LevelCells& cells);

@@ -3,6 +3,7 @@
 #include "platform/cp866.h"
 #include "platform/display.h"
 #include "platform/text.h"
+#include "play/prize_table.h"
 
 namespace zentrik {
 namespace {
@@ -22,10 +23,9 @@ void DrawFrame() {
 }
 
 void DrawLegend(const SpriteBank& prizeSprites) {
-  PutImage(1, 1, prizeSprites, prizeArrowsSprite, Replace);
-  PutImage(1, 48, prizeSprites, prizeThreeBallsSprite, Replace);
-  PutImage(1, 96, prizeSprites, prizeFrameSprite, Replace);
-  PutImage(1, 144, prizeSprites, prizeHeartSprite, Replace);
+  for (const Prize& prize : prizeTable) {
+    PutImage(1, prize.legendY, prizeSprites, prize.sprite, Replace);
+  }
   PutImage(264, 181, prizeSprites, prizeHeartSprite, Replace);  // beside the lives
 }
 

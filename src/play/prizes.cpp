@@ -1,14 +1,16 @@
 #include "play/prizes.h"
 
+#include <algorithm>
+
 #include "effects/effects.h"
 #include "platform/display.h"
 #include "platform/text.h"
 #include "play/play_screen.h"
+#include "play/prize_table.h"
 
 namespace zentrik {
 namespace {
 
-inline constexpr int maxCoins = 7;
 inline constexpr int maxLives = 99;
 
 void AddScore(Game& game, int points) {
@@ -22,7 +24,53 @@ void PutBarCoin(const Game& game, int k) {
   PutImage(24, 24 * k - 23, game.fieldSprites, coinSprite, Xor);
 }
 
+bool LongBatTaken(const TurnState& turn) { return turn.batLength != 2; }
+bool ThreeBallsTaken(const TurnState& turn) { return turn.tripleBall != 0; }
+bool BarrierTaken(const TurnState& turn) { return turn.barrierOn != 0; }
+bool NeverTaken(const TurnState& /*turn*/) { return false; }
+
+void TakeLongBat(Game& /*game*/, TurnState& turn, const Prize& prize) {
+  ClearCoinBar();
+  turn.batLength = 3;
+  turn.coinCount = 0;
+  CrossOutPrizeIcon(prize.legendY);
+}
+
+void TakeThreeBalls(Game& /*game*/, TurnState& turn, const Prize& prize) {
+  turn.tripleBall = 1;
+  ClearCoinBar();
+  turn.coinCount = 0;
+  CrossOutPrizeIcon(prize.legendY);
+}
+
+void TakeBarrier(Game& /*game*/, TurnState& turn, const Prize& prize) {
+  ClearCoinBar();
+  DrawBarrier();
+  turn.barrierOn = 1;
+  turn.coinCount = 0;
+  CrossOutPrizeIcon(prize.legendY);
+}
+
+// The life is shown at once; past 99 lives the coins are spent for nothing.
+void TakeLife(Game& game, TurnState& turn, const Prize& /*prize*/) {
+  SetColour(12);
+  int& lives = game.playerLives[game.currentPlayer];
+  ++lives;
+  if (lives == maxLives + 1) lives = maxLives;
+  SetCursor(2, livesColumn);
+  PrintNumber(lives, lineEnd);
+  turn.coinCount = 0;
+  ClearCoinBar();
+}
+
 }  // namespace
+
+const std::array<Prize, 4> prizeTable{{
+    {1, 2, prizeArrowsSprite, 1, LongBatTaken, TakeLongBat},
+    {3, 4, prizeThreeBallsSprite, 48, ThreeBallsTaken, TakeThreeBalls},
+    {5, 6, prizeFrameSprite, 96, BarrierTaken, TakeBarrier},
+    {maxCoins, maxCoins, prizeHeartSprite, 144, NeverTaken, TakeLife},
+}};
 
 // Until now the three balls have moved as one; ball 2 reverses ball 1's horizontal
 // direction and ball 3 its vertical one, so that they part from one cell three ways.
@@ -92,36 +140,22 @@ void AdvanceCoin(Game& game, TurnState& turn) {
 // per turn, the extra life at any time. A count whose prize is taken buys nothing and
 // the coins stay.
 void ChoosePrize(Game& game, TurnState& turn) {
-  const int coins = turn.coinCount;
-  if ((coins == 1 || coins == 2) && turn.batLength == 2) {
-    ClearCoinBar();
-    turn.batLength = 3;
-    turn.coinCount = 0;
-    CrossOutPrizeIcon(1);
-  } else if ((coins == 3 || coins == 4) && turn.tripleBall == 0) {
-    turn.tripleBall = 1;
-    ClearCoinBar();
-    turn.coinCount = 0;
-    CrossOutPrizeIcon(48);
-  } else if ((coins == 5 || coins == 6) && turn.barrierOn == 0) {
-    ClearCoinBar();
-    DrawBarrier();
-    turn.barrierOn = 1;
-    turn.coinCount = 0;
-    CrossOutPrizeIcon(96);
-  } else if (coins == maxCoins) {
-    SetColour(12);
-    int& lives = game.playerLives[game.currentPlayer];
-    ++lives;
-    if (lives == maxLives + 1) lives = maxLives;
-    SetCursor(2, livesColumn);
-    PrintNumber(lives, lineEnd);
-    turn.coinCount = 0;
-    ClearCoinBar();
-  } else {
-    return;
-  }
+  const Prize* prize = PrizeFor(turn.coinCount);
+  if (prize == nullptr || prize->taken(turn)) return;
+  prize->take(game, turn, *prize);
   PlayFallingSteps(game.SoundOn);
+}
+
+const Prize* PrizeFor(int coins) {
+  const auto found = std::find_if(prizeTable.begin(), prizeTable.end(), [coins](const Prize& p) {
+    return p.fewestCoins <= coins && coins <= p.mostCoins;
+  });
+  return found == prizeTable.end() ? nullptr : &*found;
+}
+
+bool PrizeOpen(const TurnState& turn, int coins) {
+  const Prize* prize = PrizeFor(coins);
+  return prize != nullptr && !prize->taken(turn);
 }
 
 }  // namespace zentrik

@@ -1,6 +1,7 @@
 #pragma once
 // Coins and prizes: release, drift, catch, the coin bar and the four prizes.
 #include "play/game_state.h"
+#include "play/prize_table.h"
 #include "play/turn_state.h"
 
 namespace zentrik {
@@ -16,5 +17,9 @@ void CatchCoin(Game& game, TurnState& turn);
 void AdvanceCoin(Game& game, TurnState& turn);
 // Space during play spends the coin bar on the prize its count buys.
 void ChoosePrize(Game& game, TurnState& turn);
+// The prize that `coins` coins buy, or none (no coins, or more than the bar holds).
+const Prize* PrizeFor(int coins);
+// Whether `coins` coins buy a prize not yet taken in this turn.
+bool PrizeOpen(const TurnState& turn, int coins);
 
 }  // namespace zentrik

@@ -214,5 +214,43 @@ TEST_F(PrizesTest, ThreeBallsPartFromOneCellThreeWays) {
   EXPECT_EQ(turn.ballDX[2], +1);
 }
 
+// What the level check asks before buying: which counts buy a prize still open, for
+// each prize taken or not. The sprite and legend row name the prize a count buys.
+TEST_F(PrizesTest, EachCountBuysOnePrizeUnlessItIsTaken) {
+  struct OpenCase {
+    const char* what;
+    int coins;
+    int batLength, tripleBall, barrierOn;
+    bool open;
+    int sprite;  // 0: the count buys nothing
+    int legendY;
+  };
+  const OpenCase cases[] = {
+      {"no coins", 0, 2, 0, 0, false, 0, 0},
+      {"one coin", 1, 2, 0, 0, true, prizeArrowsSprite, 1},
+      {"two coins, long bat taken", 2, 3, 0, 0, false, prizeArrowsSprite, 1},
+      {"three coins, long bat taken", 3, 3, 0, 0, true, prizeThreeBallsSprite, 48},
+      {"four coins, balls chosen", 4, 2, 1, 0, false, prizeThreeBallsSprite, 48},
+      {"four coins, balls split", 4, 2, 2, 0, false, prizeThreeBallsSprite, 48},
+      {"five coins", 5, 3, 2, 0, true, prizeFrameSprite, 96},
+      {"six coins, barrier up", 6, 2, 0, 1, false, prizeFrameSprite, 96},
+      {"seven coins, all else taken", 7, 3, 2, 1, true, prizeHeartSprite, 144},
+      {"eight coins: more than the bar holds", 8, 2, 0, 0, false, 0, 0},
+  };
+  for (const OpenCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    turn = TurnState{};
+    turn.batLength = c.batLength;
+    turn.tripleBall = c.tripleBall;
+    turn.barrierOn = c.barrierOn;
+    EXPECT_EQ(PrizeOpen(turn, c.coins), c.open);
+    const Prize* prize = PrizeFor(c.coins);
+    ASSERT_EQ(prize != nullptr, c.sprite != 0);
+    if (prize == nullptr) continue;
+    EXPECT_EQ(prize->sprite, c.sprite);
+    EXPECT_EQ(prize->legendY, c.legendY);
+  }
+}
+
 }  // namespace
 }  // namespace zentrik
