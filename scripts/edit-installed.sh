@@ -56,9 +56,16 @@ wait_for_end() {
   [ "$status" -eq 0 ] || fail "the editor ended with status $status"
 }
 
+# Esc closes the window at once, so the key's release may find no window: that error is
+# the editor having left, not a fault.
+leave_editor() {
+  xdotool key --window "$window" Escape 2>/dev/null || true
+  wait_for_end
+}
+
 start_editor
-xdotool key --window "$window" --delay 100 1 Right 2 Down 3 Right 4 F2 Escape
-wait_for_end
+xdotool key --window "$window" --delay 100 1 Right 2 Down 3 Right 4 F2
+leave_editor
 expected="$(printf '">     :a%52s"\r\n' '')"
 [ "$(cat "$work/folder/new.dat")" = "$expected" ] ||
   fail "new.dat holds $(od -c "$work/folder/new.dat" | head -3), not the four cells"
@@ -71,8 +78,7 @@ for _ in $(seq 60); do
   [ "$(cat "$work/folder/new.dat")" != "$expected" ] && break
 done
 [ "$(cat "$work/folder/new.dat")" != "$expected" ] || fail "the editor did not come back from F5"
-xdotool key --window "$window" Escape
-wait_for_end
+leave_editor
 [ ! -e "$work/folder/Zentrik.his" ] && [ ! -e "$work/data/zentrik/Zentrik.his" ] ||
   fail "the trial of a level wrote a hall of fame"
 

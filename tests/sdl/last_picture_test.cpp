@@ -13,15 +13,20 @@ TEST(LastPicture, HeldOnlyAfterTheExitScreen) {
     const char* what;
     int status;
     bool windowClosed;
+    bool endsOnExitScreen;
     std::int64_t holdNs;
   };
   const Case cases[] = {
-      {"the exit screen", 0, false, lastPictureHoldNs},
-      {"the window closed", 0, true, 0},
-      {"the error report, after its key", 1, false, 0},
-      {"the error report, the window closed", 1, true, 0},
+      {"the exit screen", 0, false, true, lastPictureHoldNs},
+      {"the window closed", 0, true, true, 0},
+      {"the error report, after its key", 1, false, true, 0},
+      {"the error report, the window closed", 1, true, true, 0},
+      {"the level editor left with Esc", 0, false, false, 0},
+      {"the level editor's error report", 1, false, false, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(LastPictureHoldNs(c.status, c.windowClosed), c.holdNs) << c.what;
+  for (const Case& c : cases) {
+    EXPECT_EQ(LastPictureHoldNs(c.status, c.windowClosed, c.endsOnExitScreen), c.holdNs) << c.what;
+  }
   EXPECT_EQ(lastPictureHoldNs, 3'000'000'000);
 }
 

@@ -14,8 +14,8 @@ constexpr std::int64_t pollIntervalMs = 10;
 
 }  // namespace
 
-std::int64_t LastPictureHoldNs(int status, bool windowClosed) {
-  return status == 0 && !windowClosed ? lastPictureHoldNs : 0;
+std::int64_t LastPictureHoldNs(int status, bool windowClosed, bool endsOnExitScreen) {
+  return status == 0 && !windowClosed && endsOnExitScreen ? lastPictureHoldNs : 0;
 }
 
 bool EndsTheHold(const SDL_Event& event) {

@@ -359,7 +359,9 @@ int RunSdlProgram(int (*game)(), const ProgramOptions& options) {
       gamepads.Open(WakeSdlMainLoop);
       status = RunGameBesideMainLoop(game, host, presenter, speaker, gameEndedEvent, gamepads);
       // Left from the exit screen, not closed: its lines stay in the window a moment.
-      if (const std::int64_t holdNs = LastPictureHoldNs(status, host.QuitRequested()); holdNs > 0) {
+      const bool endsOnExitScreen = !options.edit;
+      if (const std::int64_t holdNs = LastPictureHoldNs(status, host.QuitRequested(), endsOnExitScreen);
+          holdNs > 0) {
         HoldLastPicture(presenter, holdNs);
       }
       host.SetSpeaker(nullptr);
