@@ -5,18 +5,16 @@
 // the host, through the palette, independently of the game's calls.
 #include <array>
 #include <cstdint>
-#include <source_location>
 #include <span>
+
+#include "platform/display_types.h"
 
 namespace zentrik {
 
-enum ScreenMode { Graphics16, Graphics256, Text80 };
 enum PutMode { Replace, Xor };
 
 // Passed where a drawing operation's colour is left out: the foreground colour.
 inline constexpr int foregroundColour = -1;
-
-using Here = std::source_location;
 
 void SetScreen(ScreenMode mode, int activePage, int visiblePage, Here where = Here::current());
 // Waits for the next presented frame (1/70 s), which is what gives the game's palette

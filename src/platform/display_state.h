@@ -12,8 +12,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "platform/display.h"
-#include "platform/text.h"
+#include "platform/display_types.h"
 
 namespace zentrik {
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/display_types.h"
+
 namespace zentrik {
 
 // For the line-end argument of the print operations.
@@ -26,7 +28,6 @@ void PrintFormatted(std::string_view hashTemplate, double value, bool endLine);
 // The print form without its trailing blank: " 7" for 7, "-5" for -5.
 std::string NumberText(double value);
 
-struct TextCursor { int row; int column; };
 TextCursor CursorOf(int page);  // for tests
 // Text80 cells, for tests: character byte and colours of a cell (row 1..25, column 1..80).
 struct TextCell { unsigned char character; int foreground; int background; };

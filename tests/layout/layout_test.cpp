@@ -1,7 +1,8 @@
 // The rules of the source layout, read from the source tree: the rooms of src/ stand on
 // the floors of one house, and an include runs only down, never up into a room that
 // uses it; the machine includes nothing but itself, the game no host, and SDL is named
-// only in the SDL host. The checks are tried on small made-up trees first, so that a
+// only in the SDL host. Inside the machine, the display's headers stand on floors of
+// their own, and an include among them runs only down too. The checks are tried on small made-up trees first, so that a
 // broken check cannot pass the real tree by finding nothing.
 #include <gtest/gtest.h>
 
@@ -39,6 +40,14 @@ constexpr const char* house = R"(
   platform                             | the machine
 )";
 
+// The display's headers inside src/platform, top floor first, drawn the same way: a
+// header drawn here includes only headers drawn on the floors below its own.
+constexpr const char* platformHouse = R"(
+  display.h  text.h                    | the display and text services the game calls
+  display_state.h                      | the display's state, which those services share
+  display_types.h                      | the names they share: modes, call sites, cursors
+)";
+
 struct House {
   std::vector<std::vector<std::string>> floors;  // bottom floor first
 
@@ -69,6 +78,19 @@ House ReadHouse(const std::string& picture) {
 const House& TheHouse() {
   static const House theHouse = ReadHouse(house);
   return theHouse;
+}
+
+const House& ThePlatformHouse() {
+  static const House thePlatformHouse = ReadHouse(platformHouse);
+  return thePlatformHouse;
+}
+
+// The floor of a file of src/platform in the platform's picture, or -1 when it is not
+// drawn there (or is not in src/platform).
+int PlatformFloorOf(const std::string& path) {
+  const std::string folder = "platform/";
+  if (path.rfind(folder, 0) != 0) return -1;
+  return ThePlatformHouse().FloorOf(path.substr(folder.size()));
 }
 
 bool IsEntry(const std::string& room) {
@@ -170,6 +192,8 @@ struct Arrow {
   std::string where;  // "path:line includes "name""
   std::string from;   // the room of the including file
   std::string to;     // the room of the included file
+  std::string fromPath;
+  std::string toPath;
 };
 
 // What the layout checks find in one set of sources: one line per fault.
@@ -184,7 +208,7 @@ class Layout {
         if (target.empty()) continue;
         arrows_.push_back({file.path + ":" + std::to_string(include.line) + " includes \"" +
                                include.path + "\"",
-                           RoomOf(file.path), RoomOf(target)});
+                           RoomOf(file.path), RoomOf(target), file.path, target});
       }
     }
   }
@@ -219,6 +243,15 @@ class Layout {
       const int from = TheHouse().FloorOf(a.from), to = TheHouse().FloorOf(a.to);
       return from >= 0 && to >= 0 && a.from != a.to && to >= from;
     }, "an include runs only down the house");
+  }
+
+  // Among the display's headers drawn in the platform's picture, every include runs
+  // down to a lower floor.
+  std::vector<std::string> PlatformOrderFaults() const {
+    return ArrowFaults([](const Arrow& a) {
+      const int from = PlatformFloorOf(a.fromPath), to = PlatformFloorOf(a.toPath);
+      return from >= 0 && to >= 0 && to >= from;
+    }, "an include inside the machine runs only down its picture");
   }
 
   // SDL is named, in code, only in the SDL host.
@@ -304,6 +337,20 @@ TEST(LayoutTest, TheHouseHasEveryRoomOnceAndThePlatformAtTheBottom) {
   EXPECT_LT(theHouse.FloorOf("host/sdl"), theHouse.FloorOf("game_types.h"));
 }
 
+TEST(LayoutTest, ThePlatformPictureDrawsEachDisplayHeaderOnce) {
+  std::map<std::string, int> seen;
+  for (const auto& floor : ThePlatformHouse().floors) {
+    for (const auto& file : floor) {
+      EXPECT_EQ(++seen[file], 1) << file << " is drawn twice";
+      EXPECT_TRUE(fs::exists(fs::path(ZENTRIK_SOURCE_DIR) / "src" / "platform" / file)) << file;
+    }
+  }
+  EXPECT_EQ(PlatformFloorOf("platform/display_types.h"), 0);
+  EXPECT_LT(PlatformFloorOf("platform/display_state.h"), PlatformFloorOf("platform/display.h"));
+  EXPECT_EQ(PlatformFloorOf("platform/tone.cpp"), -1);
+  EXPECT_EQ(PlatformFloorOf("host/web/display.h"), -1);
+}
+
 TEST(LayoutTest, RoomsOfPaths) {
   EXPECT_EQ(RoomOf("platform/tone.cpp"), "platform");
   EXPECT_EQ(RoomOf("host/sdl/audio.cpp"), "host/sdl");
@@ -336,9 +383,13 @@ TEST(LayoutTest, CommentsAreBlankedAndCodeIsKept) {
 // A small tree that keeps every rule, with one wrong file added per case.
 std::vector<SourceFile> SoundTree() {
   return {
-      {"platform/display.h", "#pragma once\n#include <cstdint>\n"},
+      {"platform/display_types.h", "#pragma once\n#include <source_location>\n"},
+      {"platform/display.h", "#pragma once\n#include <cstdint>\n#include \"display_types.h\"\n"},
+      {"platform/text.h", "#pragma once\n#include \"platform/display_types.h\"\n"},
       {"platform/display.cpp", "#include \"platform/display.h\"\n#include \"display_state.h\"\n"},
-      {"platform/display_state.h", "#pragma once\n"},
+      {"platform/text.cpp",
+       "#include \"platform/text.h\"\n#include \"platform/display.h\"\n#include \"display_state.h\"\n"},
+      {"platform/display_state.h", "#pragma once\n#include \"platform/display_types.h\"\n"},
       {"host/png/png_writer.h", "#include \"platform/display.h\"\n#include <png.h>\n"},
       {"host/sdl/presenter.cpp",
        "#include <SDL.h>\n#include \"host/png/png_writer.h\"\n#include \"presenter.h\"\n"},
@@ -369,6 +420,7 @@ TEST(LayoutTest, ASoundTreeHasNoFaults) {
   EXPECT_EQ(Lines(layout.PlatformFaults()), "");
   EXPECT_EQ(Lines(layout.HostFaults()), "");
   EXPECT_EQ(Lines(layout.OrderFaults()), "");
+  EXPECT_EQ(Lines(layout.PlatformOrderFaults()), "");
   EXPECT_EQ(Lines(layout.SdlFaults()), "");
 }
 
@@ -398,6 +450,12 @@ TEST(LayoutTest, EachWrongFileBreaksItsRule) {
        "host/web/web_host.cpp:1 includes \"flow/entry.h\""},
       {{"platform/tone.cpp", "#include \"main.cpp\"\n"}, &Layout::OrderFaults,
        "platform/tone.cpp:1 includes \"main.cpp\""},
+      {{"platform/display_state.h", "#pragma once\n#include \"platform/display.h\"\n"},
+       &Layout::PlatformOrderFaults, "platform/display_state.h:2 includes \"platform/display.h\""},
+      {{"platform/text.h", "#pragma once\n#include \"display.h\"\n"}, &Layout::PlatformOrderFaults,
+       "platform/text.h:2 includes \"display.h\""},
+      {{"platform/display_types.h", "#include \"display_state.h\"\n"},
+       &Layout::PlatformOrderFaults, "platform/display_types.h:1 includes \"display_state.h\""},
       {{"platform/audio.cpp", "#include <SDL2/SDL.h>\n"}, &Layout::SdlFaults,
        "platform/audio.cpp:1 names SDL"},
       {{"host/headless/host.cpp", "int x = SDL_GetTicks();\n"}, &Layout::SdlFaults,
@@ -422,7 +480,7 @@ TEST(LayoutTest, TheSourceTreeKeepsTheRules) {
     ADD_FAILURE() << "src/" << fault << " (draw the room in the picture of the house, " << __FILE__ << ")";
   }
   for (const auto& faults : {layout.PlatformFaults(), layout.HostFaults(), layout.OrderFaults(),
-                             layout.SdlFaults()}) {
+                             layout.PlatformOrderFaults(), layout.SdlFaults()}) {
     for (const auto& fault : faults) ADD_FAILURE() << "src/" << fault;
   }
 }
