@@ -36,7 +36,7 @@ constexpr const char* house = R"(
   effects                              | the nine sound effects
   game_types.h                         | the types the game's rooms share
   host/sdl  host/headless  host/web    | the hosts
-  host/clock  host/keys  host/png      | what the hosts share
+  host/clock  host/keys  host/png  host/program | what the hosts share
   platform                             | the machine
 )";
 

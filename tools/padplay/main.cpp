@@ -22,7 +22,7 @@
 
 #include "flow/entry.h"
 #include "host/png/png_writer.h"
-#include "host/sdl/command_line.h"
+#include "host/program/command_line.h"
 #include "host/sdl/sdl_program.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
+#include "host/program/program_files.h"
 #include "host/sdl/audio.h"
 #include "host/sdl/gamepad.h"
 #include "host/sdl/key_mapping.h"
 #include "host/sdl/last_picture.h"
 #include "host/sdl/presenter.h"
-#include "host/sdl/program_files.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/thread_priority.h"

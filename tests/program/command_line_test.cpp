@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sdl/command_line.h"
+#include "host/program/command_line.h"
 
 namespace zentrik {
 namespace {

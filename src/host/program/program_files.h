@@ -1,10 +1,10 @@
 #pragma once
-// The places of the game's files for one run of the SDL program: the level file beside
+// The places of the game's files for one run of the native program: the level file beside
 // the executable or in the installed data folder, the player's files in the current
 // folder or the per-user folder, another level file when the command line names one.
 #include <string>
 
-#include "host/sdl/command_line.h"
+#include "host/program/command_line.h"
 
 namespace zentrik {
 

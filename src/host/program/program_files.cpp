@@ -1,4 +1,4 @@
-#include "host/sdl/program_files.h"
+#include "host/program/program_files.h"
 
 #include <pwd.h>
 #include <unistd.h>

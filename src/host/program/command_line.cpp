@@ -1,4 +1,4 @@
-#include "host/sdl/command_line.h"
+#include "host/program/command_line.h"
 
 #include <charconv>
 #include <optional>
