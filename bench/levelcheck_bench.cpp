@@ -22,10 +22,10 @@ std::vector<std::string> ShippedLevels() {
 }
 
 struct CheckMachine {
-  CheckMachine() { FillSpriteBanks(fieldSprites, prizeSprites, blankSprites); }
+  CheckMachine() { FillSpriteBanks(sprites); }
   HeadlessHost host;
   MachineScope machine{host};
-  SpriteBank fieldSprites{}, prizeSprites{}, blankSprites{};
+  SpriteSet sprites;
 };
 
 // The perfect bat from the nine launch rows over every level of the shipped set.
@@ -34,8 +34,7 @@ void BM_CheckShippedLevels(benchmark::State& state) {
   const std::vector<std::string> records = ShippedLevels();
   for (auto _ : state) {
     for (std::size_t i = 0; i < records.size(); ++i) {
-      ClearingCheck level(check.fieldSprites, check.prizeSprites, check.blankSprites,
-                          static_cast<int>(i) + 1, records[i]);
+      ClearingCheck level(check.sprites, static_cast<int>(i) + 1, records[i]);
       while (!level.Done()) level.PlayNextRow();
       benchmark::DoNotOptimize(level.Report().clearable);
     }
@@ -51,8 +50,7 @@ void BM_LaunchRowSteps(benchmark::State& state) {
   double slowestMs = 0;
   for (auto _ : state) {
     for (std::size_t i = 0; i < records.size(); ++i) {
-      ClearingCheck level(check.fieldSprites, check.prizeSprites, check.blankSprites,
-                          static_cast<int>(i) + 1, records[i]);
+      ClearingCheck level(check.sprites, static_cast<int>(i) + 1, records[i]);
       while (!level.Done()) {
         const auto start = std::chrono::steady_clock::now();
         level.PlayNextRow();

@@ -27,6 +27,13 @@ inline constexpr int prizeHeartSprite = 166;
 // Slot of blankSprites.
 inline constexpr int blankSprite = 34;
 
+// The three banks, drawn once at the start and read by every screen that shows sprites.
+struct SpriteSet {
+  SpriteBank field{};
+  SpriteBank prize{};
+  SpriteBank blank{};
+};
+
 inline constexpr int maxPlayers = 8;
 
 // brickField[player][column][row]: player 0..8, column 0..18, row 0..12.
@@ -47,5 +54,12 @@ constexpr int CellY(int row) { return 185 - 16 * row; }
 
 using PlayerNames = std::array<std::string, maxPlayers + 1>;
 using PlayerNumbers = std::array<int, maxPlayers + 1>;
+
+// The players of a game: how many, their names and the scores the game keeps.
+struct GamePlayers {
+  int count;
+  const PlayerNames& names;
+  PlayerNumbers& scores;
+};
 
 }  // namespace zentrik

@@ -42,11 +42,11 @@ void DrawKeys() {
 }
 
 // The five kinds down the left, each picture with its key beside it.
-void DrawPanel(const EditSprites& sprites) {
+void DrawPanel(const SpriteSet& sprites) {
   constexpr std::array<int, 5> pictures = {blankSprite, stoneBrickSprite, shadedStoneSprite,
                                            cyanBrickSprite, greenBrickSprite};
   for (int kind = 0; kind <= 4; ++kind) {
-    const SpriteBank& bank = kind == 0 ? sprites.blankSprites : sprites.fieldSprites;
+    const SpriteBank& bank = kind == 0 ? sprites.blank : sprites.field;
     PutImage(panelX, PanelY(kind), bank, pictures[static_cast<std::size_t>(kind)], Replace);
     // The text row whose cells hold the picture's lower half.
     const int row = (200 - PanelY(kind)) / 8;
@@ -84,14 +84,14 @@ void DrawHeader(const EditorState& state, std::string_view fileName) {
 }
 
 // The cells as the play screen draws a field, the cursor as a yellow square on its cell.
-void DrawCells(const EditorState& state, const EditSprites& sprites) {
+void DrawCells(const EditorState& state, const SpriteSet& sprites) {
   BrickField field{};
   for (int row = editFirstRow; row <= editLastRow; ++row) {
     for (int column = editFirstColumn; column <= editLastColumn; ++column) {
       field[1][column][row] = state.Cell(column, row);
     }
   }
-  DrawBrickField(field, 1, sprites.fieldSprites, sprites.blankSprites);
+  DrawBrickField(field, 1, sprites);
   DrawBox(CellX(state.column), CellY(state.row), CellX(state.column) + 15,
           CellY(state.row) + 15, cursorColour);
 }
@@ -105,8 +105,8 @@ void PrintCentred(int row, std::string_view text, int colour) {
 
 }  // namespace
 
-void DrawEditScreen(const EditorState& state, std::string_view fileName, const EditSprites& sprites) {
-  DrawPlayScreen(sprites.fieldSprites, sprites.prizeSprites, sprites.blankSprites);
+void DrawEditScreen(const EditorState& state, std::string_view fileName, const SpriteSet& sprites) {
+  DrawPlayScreen(sprites.prize);
   FillBox(1, 177, 320, 200, 0);  // the status line gives way to the header and the keys
   FillBox(1, 1, 47, 176, 0);     // the prize legend to the panel
   DrawKeys();
@@ -114,7 +114,7 @@ void DrawEditScreen(const EditorState& state, std::string_view fileName, const E
   DrawEditField(state, fileName, sprites);
 }
 
-void DrawEditField(const EditorState& state, std::string_view fileName, const EditSprites& sprites) {
+void DrawEditField(const EditorState& state, std::string_view fileName, const SpriteSet& sprites) {
   DrawHeader(state, fileName);
   DrawPanelChoice(state.kind);
   DrawCells(state, sprites);

@@ -11,16 +11,10 @@
 
 namespace zentrik {
 
-struct EditSprites {
-  const SpriteBank& fieldSprites;
-  const SpriteBank& prizeSprites;
-  const SpriteBank& blankSprites;
-};
-
 // The whole screen on the active page: frame, keys, panel, field, header.
-void DrawEditScreen(const EditorState& state, std::string_view fileName, const EditSprites& sprites);
+void DrawEditScreen(const EditorState& state, std::string_view fileName, const SpriteSet& sprites);
 // The brick area with the cursor, the panel's choice and the header line.
-void DrawEditField(const EditorState& state, std::string_view fileName, const EditSprites& sprites);
+void DrawEditField(const EditorState& state, std::string_view fileName, const SpriteSet& sprites);
 // The figures column on the right (text columns 32..40, rows 4..22): its lines, each in
 // its colour.
 struct FigureLine {

@@ -29,9 +29,7 @@ namespace {
 // What the editor keeps while it runs.
 struct Editor {
   std::string file;
-  SpriteBank fieldSprites{};
-  SpriteBank prizeSprites{};
-  SpriteBank blankSprites{};
+  SpriteSet sprites;
   EditorState state;
   std::vector<FigureLine> notice;  // the last save's or game's outcome, under the figures
   // The level check of the level under edit, played a launch row at a time between
@@ -39,8 +37,6 @@ struct Editor {
   std::string checkedRecord;
   std::unique_ptr<ClearingCheck> check;
   std::map<std::string, LevelReport> checked;
-
-  EditSprites Sprites() const { return {fieldSprites, prizeSprites, blankSprites}; }
 };
 
 enum class Going { On, Leave };
@@ -67,8 +63,7 @@ void FollowLevel(Editor& editor) {
   editor.checkedRecord = record;
   editor.check.reset();
   if (!editor.checked.contains(record)) {
-    editor.check = std::make_unique<ClearingCheck>(editor.fieldSprites, editor.prizeSprites,
-                                                   editor.blankSprites, editor.state.level + 1, record);
+    editor.check = std::make_unique<ClearingCheck>(editor.sprites, editor.state.level + 1, record);
   }
   DrawFigures(editor);
 }
@@ -87,7 +82,7 @@ void PlayCheckRow(Editor& editor) {
 }
 
 void DrawWholeScreen(const Editor& editor) {
-  DrawEditScreen(editor.state, editor.file, editor.Sprites());
+  DrawEditScreen(editor.state, editor.file, editor.sprites);
   DrawFigures(editor);
 }
 
@@ -121,13 +116,12 @@ Going PlayLevel(Editor& editor) {
     return Going::On;
   }
   SetScreen(Graphics16, 1, 0);
-  DrawPlayScreen(editor.fieldSprites, editor.prizeSprites, editor.blankSprites);
+  DrawPlayScreen(editor.sprites.prize);
   ColumnWipe();
   Going going = Going::On;
   try {
-    editor.notice = TrialNotice(PlayLevelTrial(editor.fieldSprites, editor.prizeSprites,
-                                               editor.blankSprites, EncodeLevelCells(editor.state.Cells()),
-                                               editor.state.level + 1, 1));
+    const std::string record = EncodeLevelCells(editor.state.Cells());
+    editor.notice = TrialNotice(PlayLevelTrial(editor.sprites, record, editor.state.level + 1, 1));
   } catch (const ProgramExit&) {
     going = Going::Leave;
   }
@@ -164,7 +158,7 @@ Going TakeKey(Editor& editor, std::string_view key) {
   if (asked != EditQuestion::None || action != EditAction::None) {
     DrawWholeScreen(editor);  // the box is gone, or the notice changed
   } else {
-    DrawEditField(state, editor.file, editor.Sprites());
+    DrawEditField(state, editor.file, editor.sprites);
   }
   return Going::On;
 }
@@ -188,7 +182,7 @@ void RunEditLoop(Editor& editor) {
       if (TakeKey(editor, key) == Going::Leave) return;
     } else if (const std::optional<PointerPress> press = ReadPointer()) {
       if (HandlePointerPress(editor.state, *press)) {
-        DrawEditField(editor.state, editor.file, editor.Sprites());
+        DrawEditField(editor.state, editor.file, editor.sprites);
       }
     } else if (editor.check && editor.state.question == EditQuestion::None) {
       PlayCheckRow(editor);  // only while no key waits, and never under a question's box
@@ -214,7 +208,7 @@ void KeepUnsavedChanges(const Editor& editor) {
 void EditLevelSet(const std::string& file) {
   Editor editor;
   editor.file = file;
-  FillSpriteBanks(editor.fieldSprites, editor.prizeSprites, editor.blankSprites);
+  FillSpriteBanks(editor.sprites);
   SetScreen(Graphics16, 0, 0);
   ClearPage();
   if (!ReadEditedSet(editor)) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "flow/intro.h"
+#include "flow/menu.h"
 #include "flow/sprites.h"
 #include "halloffame/hall_table.h"
 #include "platform/error_report.h"
@@ -41,7 +42,8 @@ int SaveHeldScoresAndEnd() {
 int RunProgram() {
   return RunGuarded([] {
     ShowIntro();
-    BuildSpriteSet();
+    const auto sprites = DrawSpriteSet();  // lives until the menu returns
+    MainMenu(*sprites);
   });
 }
 

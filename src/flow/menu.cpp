@@ -29,9 +29,7 @@ constexpr int maxNameLength = 10;
 
 // What the menu keeps for the whole run.
 struct Menu {
-  const SpriteBank& fieldSprites;
-  const SpriteBank& prizeSprites;
-  const SpriteBank& blankSprites;
+  const SpriteSet& sprites;
   int SoundOn = 1;
   int menuItem = 1;
   int chosenCount = 1;
@@ -110,10 +108,10 @@ void BuildMenuScreen(Menu& menu) {
 void SelectMenuItem(Menu& menu) {
   for (;;) {
     const double y = 117 - 16 * menu.menuItem;
-    PutImage(70, y, menu.fieldSprites, ballSprite, Replace);
+    PutImage(70, y, menu.sprites.field, ballSprite, Replace);
     FlushKeyboard();
     const std::string key = WaitForKey();
-    PutImage(70, y, menu.blankSprites, blankSprite, Replace);
+    PutImage(70, y, menu.sprites.blank, blankSprite, Replace);
     if (key == keyUp) {
       --menu.menuItem;
       PlayLowBurble(menu.SoundOn);
@@ -140,8 +138,7 @@ void SwitchSound(Menu& menu) {
 void ShowHallOfFameItem(Menu& menu) {
   LetItemsFallAway(menu);
   SetScreen(Graphics16, 1, 0);
-  ShowHallOfFame(menu.hallNames, menu.hallScores, menu.fieldSprites, menu.prizeSprites,
-                 menu.blankSprites);
+  ShowHallOfFame(menu.hallNames, menu.hallScores, menu.sprites.field);
   SetScreen(Graphics16, 1, 1);
   FlushKeyboard();
   WaitForKey();
@@ -160,9 +157,9 @@ bool ChoosePlayerCount(Menu& menu) {
   PrintAt(15, 7, "1   2   3   4   5   6   7   8"_cp, 9);
   for (;;) {
     const double x = 32 * menu.chosenCount + 12;
-    PutImage(x, 63, menu.fieldSprites, ballSprite, Replace);
+    PutImage(x, 63, menu.sprites.field, ballSprite, Replace);
     const std::string key = WaitForKey();
-    PutImage(x, 63, menu.blankSprites, blankSprite, Replace);
+    PutImage(x, 63, menu.sprites.blank, blankSprite, Replace);
     if (key == keyRight) {
       ++menu.chosenCount;
       PlayLowBurble(menu.SoundOn);
@@ -182,7 +179,9 @@ bool ChoosePlayerCount(Menu& menu) {
 
 void DrawStoneWall(const Menu& menu) {
   for (int x = 1; x <= 305; x += 16) {
-    for (int y = 5; y <= 181; y += 16) PutImage(x, y, menu.fieldSprites, stoneBrickSprite, Replace);
+    for (int y = 5; y <= 181; y += 16) {
+      PutImage(x, y, menu.sprites.field, stoneBrickSprite, Replace);
+    }
   }
   DrawTitleLogo();
 }
@@ -278,10 +277,9 @@ void SetUpGame(Menu& menu, int playerCount) {
   PlayerNumbers playerScores{};
   DrawVeil(menu);
   SetScreen(Graphics16, 1, 0);
-  DrawPlayScreen(menu.fieldSprites, menu.prizeSprites, menu.blankSprites);
+  DrawPlayScreen(menu.sprites.prize);
   ColumnWipe();
-  PlayGame(menu.fieldSprites, menu.prizeSprites, menu.blankSprites, playerCount, playerNames,
-           playerScores, menu.SoundOn);
+  PlayGame(menu.sprites, GamePlayers{playerCount, playerNames, playerScores}, menu.SoundOn);
   FlushKeyboard();
   WaitForKey();
   SetScreen(Graphics16, 1, 0);
@@ -314,9 +312,8 @@ MenuOutcome ActOnItem(Menu& menu) {
 
 }  // namespace
 
-void MainMenu(const SpriteBank& fieldSprites, const SpriteBank& prizeSprites,
-              const SpriteBank& blankSprites) {
-  Menu menu{fieldSprites, prizeSprites, blankSprites};
+void MainMenu(const SpriteSet& sprites) {
+  Menu menu{sprites};
   for (int i = 1; i <= maxPlayers; ++i) menu.savedNames[i] = std::string("ИГРОК "_cp) + std::to_string(i);
   for (;;) {
     BuildMenuScreen(menu);

@@ -5,7 +5,6 @@
 namespace zentrik {
 
 // The program's home screen; never returns (the program ends in ExitScreen).
-void MainMenu(const SpriteBank& fieldSprites, const SpriteBank& prizeSprites,
-              const SpriteBank& blankSprites);
+void MainMenu(const SpriteSet& sprites);
 
 }  // namespace zentrik

@@ -3,7 +3,6 @@
 #include <memory>
 #include <span>
 
-#include "flow/menu.h"
 #include "platform/display.h"
 
 namespace zentrik {
@@ -227,27 +226,27 @@ void PlotSpriteBlock(const std::array<std::uint8_t, 128>& block) {
   }
 }
 
-void FillSpriteBanks(SpriteBank& fieldSprites, SpriteBank& prizeSprites, SpriteBank& blankSprites) {
+void FillSpriteBanks(SpriteSet& sprites) {
   SetScreen(Graphics16, 0, 0);
   SetWindow(1, 1, 320, 200);
-  CaptureImage(1, 1, 16, 16, blankSprites, blankSprite);
+  CaptureImage(1, 1, 16, 16, sprites.blank, blankSprite);
   struct Picture {
     const SpriteBlock& block;
     SpriteBank& bank;
     int slot;
   };
   const Picture pictures[] = {
-      {ballBlock, fieldSprites, ballSprite},
-      {stoneBrickBlock, fieldSprites, stoneBrickSprite},
-      {batSegmentBlock, fieldSprites, batSegmentSprite},
-      {greenBrickBlock, fieldSprites, greenBrickSprite},
-      {cyanBrickBlock, fieldSprites, cyanBrickSprite},
-      {shadedStoneBlock, fieldSprites, shadedStoneSprite},
-      {coinBlock, fieldSprites, coinSprite},
-      {prizeArrowsBlock, prizeSprites, prizeArrowsSprite},
-      {prizeThreeBallsBlock, prizeSprites, prizeThreeBallsSprite},
-      {prizeFrameBlock, prizeSprites, prizeFrameSprite},
-      {prizeHeartBlock, prizeSprites, prizeHeartSprite},
+      {ballBlock, sprites.field, ballSprite},
+      {stoneBrickBlock, sprites.field, stoneBrickSprite},
+      {batSegmentBlock, sprites.field, batSegmentSprite},
+      {greenBrickBlock, sprites.field, greenBrickSprite},
+      {cyanBrickBlock, sprites.field, cyanBrickSprite},
+      {shadedStoneBlock, sprites.field, shadedStoneSprite},
+      {coinBlock, sprites.field, coinSprite},
+      {prizeArrowsBlock, sprites.prize, prizeArrowsSprite},
+      {prizeThreeBallsBlock, sprites.prize, prizeThreeBallsSprite},
+      {prizeFrameBlock, sprites.prize, prizeFrameSprite},
+      {prizeHeartBlock, sprites.prize, prizeHeartSprite},
   };
   for (const Picture& picture : pictures) {
     PlotSpriteBlock(picture.block);
@@ -255,13 +254,10 @@ void FillSpriteBanks(SpriteBank& fieldSprites, SpriteBank& prizeSprites, SpriteB
   }
 }
 
-void BuildSpriteSet() {
-  // The banks are created zero-filled, in this order, and live until the menu returns.
-  auto fieldSprites = std::make_unique<SpriteBank>();
-  auto prizeSprites = std::make_unique<SpriteBank>();
-  auto blankSprites = std::make_unique<SpriteBank>();
-  FillSpriteBanks(*fieldSprites, *prizeSprites, *blankSprites);
-  MainMenu(*fieldSprites, *prizeSprites, *blankSprites);
+std::unique_ptr<SpriteSet> DrawSpriteSet() {
+  auto sprites = std::make_unique<SpriteSet>();
+  FillSpriteBanks(*sprites);
+  return sprites;
 }
 
 }  // namespace zentrik

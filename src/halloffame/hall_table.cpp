@@ -132,21 +132,19 @@ void SaveHeldScores() {
   heldScores.saved = true;
 }
 
-void UpdateHallOfFame(const PlayerNumbers& playerScores, int playerCount,
-                      const SpriteBank& fieldSprites, const SpriteBank& prizeSprites,
-                      const SpriteBank& blankSprites, const PlayerNames& playerNames) {
-  const bool savedAlready = heldScores.saved && heldScores.Holds(playerScores, playerCount, playerNames);
-  if (!savedAlready) EnterScores(playerScores, playerCount, playerNames);
+void UpdateHallOfFame(const GamePlayers& players, const SpriteBank& fieldSprites) {
+  const bool savedAlready =
+      heldScores.saved && heldScores.Holds(players.scores, players.count, players.names);
+  if (!savedAlready) EnterScores(players.scores, players.count, players.names);
   heldScores = HeldScores();
   HallNames hallNames;
   HallScores hallScores;
   SetScreen(Graphics16, 1, 0);
-  ShowHallOfFame(hallNames, hallScores, fieldSprites, prizeSprites, blankSprites);
+  ShowHallOfFame(hallNames, hallScores, fieldSprites);
   ColumnWipe();
 }
 
-void ShowHallOfFame(HallNames& hallNames, HallScores& hallScores, const SpriteBank& fieldSprites,
-                    const SpriteBank& /*prizeSprites*/, const SpriteBank& /*blankSprites*/) {
+void ShowHallOfFame(HallNames& hallNames, HallScores& hallScores, const SpriteBank& fieldSprites) {
   LoadHallOfFame(hallNames, hallScores);
   ClearPage();
   // A set of the player's own shows its name under the title; the table and the line

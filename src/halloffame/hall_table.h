@@ -18,11 +18,8 @@ void SaveHeldScores();
 // Enters a finished game's scores, saves the file and wipes the table onto page 0. The
 // table is read, changed and saved under the folder's lock, so that games ending
 // together in one folder each keep their entries.
-void UpdateHallOfFame(const PlayerNumbers& playerScores, int playerCount,
-                      const SpriteBank& fieldSprites, const SpriteBank& prizeSprites,
-                      const SpriteBank& blankSprites, const PlayerNames& playerNames);
-// Draws the table, as the file holds it, on the active page.
-void ShowHallOfFame(HallNames& hallNames, HallScores& hallScores, const SpriteBank& fieldSprites,
-                    const SpriteBank& prizeSprites, const SpriteBank& blankSprites);
+void UpdateHallOfFame(const GamePlayers& players, const SpriteBank& fieldSprites);
+// Draws the table, as the file holds it, on the active page, between columns of bricks.
+void ShowHallOfFame(HallNames& hallNames, HallScores& hallScores, const SpriteBank& fieldSprites);
 
 }  // namespace zentrik

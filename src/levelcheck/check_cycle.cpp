@@ -21,8 +21,7 @@ double SecondsAtCycle(int cycle) {
   return 1e-6 * static_cast<double>(pausedStepUs * PausesUpTo(pixelStepsPerCycle * (cycle - 1)));
 }
 
-CheckGame::CheckGame(const SpriteBank& f, const SpriteBank& p, const SpriteBank& b)
-    : game{f, p, b, 1, checkNames, scores, 0} {}
+CheckGame::CheckGame(const SpriteSet& sprites) : game{sprites, 1, checkNames, scores, 0} {}
 
 TurnState LaunchState(int launchRow) {
   TurnState turn;

@@ -31,7 +31,7 @@ double SecondsAtCycle(int cycle);
 struct CheckGame {
   PlayerNumbers scores{};
   Game game;
-  CheckGame(const SpriteBank& f, const SpriteBank& p, const SpriteBank& b);
+  explicit CheckGame(const SpriteSet& sprites);
 };
 
 // The turn as the launch phase leaves it when the bat's lowest segment stands in

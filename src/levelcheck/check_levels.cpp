@@ -41,11 +41,11 @@ std::string ClearingLine(const LevelReport& report) {
 }
 
 int PrintLevelChecks(const std::vector<std::string>& records, std::FILE* out) {
-  SpriteBank fieldSprites{}, prizeSprites{}, blankSprites{};
-  FillSpriteBanks(fieldSprites, prizeSprites, blankSprites);
+  SpriteSet sprites;
+  FillSpriteBanks(sprites);
   std::string failing;
   for (std::size_t i = 0; i < records.size(); ++i) {
-    ClearingCheck check(fieldSprites, prizeSprites, blankSprites, static_cast<int>(i) + 1, records[i]);
+    ClearingCheck check(sprites, static_cast<int>(i) + 1, records[i]);
     while (!check.Done()) check.PlayNextRow();
     const LevelReport& report = check.Report();
     std::fprintf(out, "%s\n", ClearingLine(report).c_str());

@@ -193,7 +193,7 @@ std::vector<std::string> ReadLevelRecords(const std::string& fileName) {
   return records;
 }
 
-LevelChecker::LevelChecker() { FillSpriteBanks(fieldSprites_, prizeSprites_, blankSprites_); }
+LevelChecker::LevelChecker() { FillSpriteBanks(sprites_); }
 
 namespace {
 
@@ -332,9 +332,8 @@ const char* RowFaultName(RowFault fault) {
   return "";
 }
 
-ClearingCheck::ClearingCheck(const SpriteBank& fieldSprites, const SpriteBank& prizeSprites,
-                             const SpriteBank& blankSprites, int level, const std::string& record)
-    : check_(fieldSprites, prizeSprites, blankSprites) {
+ClearingCheck::ClearingCheck(const SpriteSet& sprites, int level, const std::string& record)
+    : check_(sprites) {
   report_.level = level;
   report_.record = record;
   DecodeLevelRecord(record, check_.game.brickField, checkPlayer);
@@ -376,10 +375,10 @@ void ClearingCheck::Finish() {
 }
 
 LevelReport LevelChecker::Check(int level, const std::string& record) {
-  ClearingCheck clearing(fieldSprites_, prizeSprites_, blankSprites_, level, record);
+  ClearingCheck clearing(sprites_, level, record);
   while (!clearing.Done()) clearing.PlayNextRow();
   LevelReport report = clearing.Report();
-  CheckGame check(fieldSprites_, prizeSprites_, blankSprites_);
+  CheckGame check(sprites_);
   DecodeLevelRecord(record, check.game.brickField, checkPlayer);
   SetWalls(check.game.brickField, checkPlayer);
   report.held = PlayAllRowsForPrizes(check.game, heldKeyPace, report.prizeRun);
@@ -390,16 +389,16 @@ LevelReport LevelChecker::Check(int level, const std::string& record) {
 void LevelChecker::DrawLevel(const std::string& record) {
   SetScreen(Graphics16, 0, 0);
   SetWindow(1, 1, 320, 200);
-  DrawPlayScreen(fieldSprites_, prizeSprites_, blankSprites_);
-  CheckGame check(fieldSprites_, prizeSprites_, blankSprites_);
+  DrawPlayScreen(sprites_.prize);
+  CheckGame check(sprites_);
   DecodeLevelRecord(record, check.game.brickField, checkPlayer);
   SetWalls(check.game.brickField, checkPlayer);
-  DrawBrickField(check.game.brickField, checkPlayer, fieldSprites_, blankSprites_);
+  DrawBrickField(check.game.brickField, checkPlayer, sprites_);
   // The turn's bat and ball as they stand before the launch.
   const TurnState turn;
-  PutImage(297, turn.batY, fieldSprites_, batSegmentSprite, Replace);
-  PutImage(297, turn.batY + 16, fieldSprites_, batSegmentSprite, Replace);
-  PutImage(turn.ballX[1], turn.ballY[1], fieldSprites_, ballSprite, Replace);
+  PutImage(297, turn.batY, sprites_.field, batSegmentSprite, Replace);
+  PutImage(297, turn.batY + 16, sprites_.field, batSegmentSprite, Replace);
+  PutImage(turn.ballX[1], turn.ballY[1], sprites_.field, ballSprite, Replace);
 }
 
 }  // namespace zentrik

@@ -118,8 +118,7 @@ const char* RowFaultName(RowFault fault);  // "trap", "orbit", "shuttle"
 // draws on the active page: the caller chooses which page that is.
 class ClearingCheck {
  public:
-  ClearingCheck(const SpriteBank& fieldSprites, const SpriteBank& prizeSprites,
-                const SpriteBank& blankSprites, int level, const std::string& record);
+  ClearingCheck(const SpriteSet& sprites, int level, const std::string& record);
   bool Done() const { return nextRow_ > lastLaunchRow; }
   int RowsPlayed() const { return nextRow_ - firstLaunchRow; }
   void PlayNextRow();
@@ -143,9 +142,7 @@ class LevelChecker {
   void DrawLevel(const std::string& record);
 
  private:
-  SpriteBank fieldSprites_{};
-  SpriteBank prizeSprites_{};
-  SpriteBank blankSprites_{};
+  SpriteSet sprites_;
 };
 
 }  // namespace zentrik

@@ -111,8 +111,9 @@ void SetWalls(BrickField& brickField, int p) {
 }
 
 // A cell whose value is none of 0..4 (a struck hard brick) is left as the screen shows it.
-void DrawBrickField(const BrickField& brickField, int p, const SpriteBank& fieldSprites,
-                    const SpriteBank& blankSprites) {
+void DrawBrickField(const BrickField& brickField, int p, const SpriteSet& sprites) {
+  const SpriteBank& fieldSprites = sprites.field;
+  const SpriteBank& blankSprites = sprites.blank;
   for (int column = firstBrickColumn; column <= lastBrickColumn; ++column) {
     for (int row = firstBrickRow; row <= lastBrickRow; ++row) {
       const double x = CellX(column);
@@ -129,18 +130,17 @@ void DrawBrickField(const BrickField& brickField, int p, const SpriteBank& field
   }
 }
 
-void PrepareLevel(BrickField& brickField, int p, const PlayerNumbers& playerLevels,
-                  const PlayerNames& playerNames, const SpriteBank& fieldSprites,
-                  const SpriteBank& blankSprites) {
-  if (FieldFinished(brickField, p)) LoadLevelRecord(brickField, p, playerLevels[p]);
+void PrepareLevel(BrickField& brickField, const TurnPlayer& player, const SpriteSet& sprites) {
+  const int p = player.p;
+  if (FieldFinished(brickField, p)) LoadLevelRecord(brickField, p, player.level);
   SetWalls(brickField, p);
-  DrawBrickField(brickField, p, fieldSprites, blankSprites);
+  DrawBrickField(brickField, p, sprites);
   OpenMessageBox();
-  AnnounceTurn(p, playerNames[p], playerLevels[p]);
+  AnnounceTurn(p, player.name, player.level);
   FlushKeyboard();
   WaitForKeyOrTimeout();
   ClearMessageArea();
-  DrawBrickField(brickField, p, fieldSprites, blankSprites);  // the box covered part of it
+  DrawBrickField(brickField, p, sprites);  // the box covered part of it
 }
 
 }  // namespace zentrik

@@ -6,11 +6,16 @@
 
 namespace zentrik {
 
+// The player whose turn begins: their number (from 1), their level and their name.
+struct TurnPlayer {
+  int p;
+  int level;
+  std::string_view name;
+};
+
 // Loads the player's level when the field is finished, sets the walls, draws the field,
 // announces the turn in the message box and waits briefly (a key ends the wait).
-void PrepareLevel(BrickField& brickField, int p, const PlayerNumbers& playerLevels,
-                  const PlayerNames& playerNames, const SpriteBank& fieldSprites,
-                  const SpriteBank& blankSprites);
+void PrepareLevel(BrickField& brickField, const TurnPlayer& player, const SpriteSet& sprites);
 // True when no cell of the brick area holds a breakable brick (1, 2 or 3).
 bool FieldFinished(const BrickField& brickField, int p);
 // Reads record number `level` of Zentrik.dat and decodes it into player p's brick area.
@@ -19,7 +24,6 @@ void LoadLevelRecord(BrickField& brickField, int p, int level);
 void DecodeLevelRecord(std::string_view record, BrickField& brickField, int p);
 // Walls: rows 1 and 12 for columns 1..18, column 1 for rows 2..11.
 void SetWalls(BrickField& brickField, int p);
-void DrawBrickField(const BrickField& brickField, int p, const SpriteBank& fieldSprites,
-                    const SpriteBank& blankSprites);
+void DrawBrickField(const BrickField& brickField, int p, const SpriteSet& sprites);
 
 }  // namespace zentrik

@@ -97,7 +97,7 @@ void TestBall(Game& game, TurnState& turn, int b, CornerMemory& memory, Pass& pa
     PlayClick(game.SoundOn);
   }
   if (turn.ballActive[b] == 1 && c == 17 && turn.barrierOn == 0) {  // (e) out
-    PutImage(turn.ballX[b], turn.ballY[b], game.blankSprites, blankSprite, Replace);
+    PutImage(turn.ballX[b], turn.ballY[b], game.sprites.blank, blankSprite, Replace);
     turn.ballActive[b] = 0;
   }
   if (turn.ballActive[b] == 1 && c == 16) {  // (f) bat
@@ -132,18 +132,18 @@ void ProcessHits(Game& game, TurnState& turn, const HitList& hits) {
     const int x = CellX(c);
     const int y = CellY(r);
     if (cell == stoneBrick) {
-      PutImage(x, y, game.blankSprites, blankSprite, Replace);
+      PutImage(x, y, game.sprites.blank, blankSprite, Replace);
       cell = emptyCell;
       AddScore(game, 1);
       PlayLowBurble(game.SoundOn);
     } else if (cell == prizeBrick) {
       AddScore(game, 3);
-      PutImage(x, y, game.blankSprites, blankSprite, Replace);
+      PutImage(x, y, game.sprites.blank, blankSprite, Replace);
       cell = emptyCell;
       ReleaseCoin(turn, c, r);
       PlayHighBurble(game.SoundOn);
     } else if (cell == hardBrick) {
-      PutImage(x, y, game.fieldSprites, stoneBrickSprite, Replace);
+      PutImage(x, y, game.sprites.field, stoneBrickSprite, Replace);
       cell = struckHardBrick;
       AddScore(game, 2);
       PlayLowBurble(game.SoundOn);

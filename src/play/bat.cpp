@@ -38,7 +38,7 @@ TurnOutcome AskInGameMenu() {
 }
 
 void PutBatSegment(const Game& game, int y) {
-  PutImage(batX, y, game.fieldSprites, batSegmentSprite, Replace);
+  PutImage(batX, y, game.sprites.field, batSegmentSprite, Replace);
 }
 
 // The end of a launch move: bat and ball 1 glide one row over sixteen pixel steps; the
@@ -49,7 +49,7 @@ void GlideBatAndBall(Game& game, TurnState& turn) {
     turn.batY += turn.batStep;
     PutBatSegment(game, turn.batY);
     PutBatSegment(game, turn.batY + 16);
-    PutImage(turn.ballX[1], turn.ballY[1], game.fieldSprites, ballSprite, Replace);
+    PutImage(turn.ballX[1], turn.ballY[1], game.sprites.field, ballSprite, Replace);
     if (j % 2 == 0) SetPaletteEntry(0, 0);
   }
   turn.ballRow[1] -= turn.batStep;
@@ -60,7 +60,7 @@ void GlideBatAndBall(Game& game, TurnState& turn) {
 // new one put beyond its near end.
 void BatUp(Game& game, TurnState& turn) {
   if (!(turn.batLength + 1 < turn.batRow)) return;
-  PutImage(batX, turn.batY, game.blankSprites, blankSprite, Replace);
+  PutImage(batX, turn.batY, game.sprites.blank, blankSprite, Replace);
   PutBatSegment(game, turn.batY + 16 * turn.batLength);
   turn.batY += 16;
   turn.batRow -= 1;
@@ -68,7 +68,7 @@ void BatUp(Game& game, TurnState& turn) {
 
 void BatDown(Game& game, TurnState& turn) {
   if (!(turn.batRow < 11)) return;
-  PutImage(batX, turn.batY + 16 * (turn.batLength - 1), game.blankSprites, blankSprite, Replace);
+  PutImage(batX, turn.batY + 16 * (turn.batLength - 1), game.sprites.blank, blankSprite, Replace);
   PutBatSegment(game, turn.batY - 16);
   turn.batY -= 16;
   turn.batRow += 1;
@@ -85,11 +85,11 @@ void DrawMovingPictures(Game& game, TurnState& turn) {
   for (int j = 0; j <= turn.batLength - 1; ++j) PutBatSegment(game, turn.batY + 16 * j);
   for (int b = 1; b <= 3; ++b) {
     if (turn.ballActive[b] == 1) {
-      PutImage(turn.ballX[b], turn.ballY[b], game.fieldSprites, ballSprite, Replace);
+      PutImage(turn.ballX[b], turn.ballY[b], game.sprites.field, ballSprite, Replace);
     }
   }
   if (turn.coinFalling == 1) {
-    PutImage(turn.coinX, turn.coinY, game.fieldSprites, coinSprite, Replace);
+    PutImage(turn.coinX, turn.coinY, game.sprites.field, coinSprite, Replace);
   }
 }
 

@@ -57,10 +57,11 @@ void ShowStatusLine(const Game& game) {
 // The start of a turn: the play screen, the status line and the player's level, a fresh
 // turn state, no key left waiting.
 void StartTurn(Game& game, TurnState& turn) {
-  DrawPlayScreen(game.fieldSprites, game.prizeSprites, game.blankSprites);
+  DrawPlayScreen(game.sprites.prize);
   ShowStatusLine(game);
-  PrepareLevel(game.brickField, game.currentPlayer, game.playerLevels, game.playerNames,
-               game.fieldSprites, game.blankSprites);
+  const int p = game.currentPlayer;
+  PrepareLevel(game.brickField, TurnPlayer{p, game.playerLevels[p], game.playerNames[p]},
+               game.sprites);
   turn = TurnState{};
   FlushKeyboard();
 }
@@ -97,8 +98,7 @@ CycleEnd PlayTurn(Game& game) {
 void EndGame(Game& game) {
   HoldScoresForHallOfFame(game.playerScores, game.playerCount, game.playerNames);
   GameOverScreen(game.playerCount, game.SoundOn);
-  UpdateHallOfFame(game.playerScores, game.playerCount, game.fieldSprites, game.prizeSprites,
-                   game.blankSprites, game.playerNames);
+  UpdateHallOfFame(game.Players(), game.sprites.field);
 }
 
 }  // namespace
@@ -163,13 +163,12 @@ void TurnLost(Game& game) {
   NextPlayer(game);
 }
 
-TrialResult PlayLevelTrial(const SpriteBank& fieldSprites, const SpriteBank& prizeSprites,
-                           const SpriteBank& blankSprites, std::string_view record, int level,
+TrialResult PlayLevelTrial(const SpriteSet& sprites, std::string_view record, int level,
                            int SoundOn) {
   PlayerNames names{};
   names[1] = std::string("Проба"_cp);
   PlayerNumbers scores{};
-  Game game{fieldSprites, prizeSprites, blankSprites, 1, names, scores, SoundOn};
+  Game game{sprites, 1, names, scores, SoundOn};
   StartGame(game);
   game.playerLevels[1] = level;
   game.levelCount = level;  // the level after it is never played: no file is read
@@ -190,11 +189,8 @@ TrialResult PlayLevelTrial(const SpriteBank& fieldSprites, const SpriteBank& pri
 
 // An early game over ends the game for every player at once, with the scores as they
 // stand and no life taken.
-void PlayGame(const SpriteBank& fieldSprites, const SpriteBank& prizeSprites,
-              const SpriteBank& blankSprites, int playerCount, const PlayerNames& playerNames,
-              PlayerNumbers& playerScores, int SoundOn) {
-  Game game{fieldSprites, prizeSprites, blankSprites, playerCount, playerNames, playerScores,
-            SoundOn};
+void PlayGame(const SpriteSet& sprites, const GamePlayers& players, int SoundOn) {
+  Game game{sprites, players.count, players.names, players.scores, SoundOn};
   StartGame(game);
   while (ChooseTurn(game)) {
     const CycleEnd end = PlayTurn(game);

@@ -38,12 +38,9 @@ struct TrialResult {
 // play screen's first turn until the level is cleared, the lives are gone or the game
 // is ended; no hall of fame. The record must hold a breakable brick (else the first
 // turn would load a level from the level file).
-TrialResult PlayLevelTrial(const SpriteBank& fieldSprites, const SpriteBank& prizeSprites,
-                           const SpriteBank& blankSprites, std::string_view record, int level,
+TrialResult PlayLevelTrial(const SpriteSet& sprites, std::string_view record, int level,
                            int SoundOn);
 
-void PlayGame(const SpriteBank& fieldSprites, const SpriteBank& prizeSprites,
-              const SpriteBank& blankSprites, int playerCount, const PlayerNames& playerNames,
-              PlayerNumbers& playerScores, int SoundOn);
+void PlayGame(const SpriteSet& sprites, const GamePlayers& players, int SoundOn);
 
 }  // namespace zentrik

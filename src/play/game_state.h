@@ -7,9 +7,7 @@ namespace zentrik {
 // The per-game state and the arguments of PlayGame, passed by reference to the steps of
 // a turn.
 struct Game {
-  const SpriteBank& fieldSprites;
-  const SpriteBank& prizeSprites;
-  const SpriteBank& blankSprites;
+  const SpriteSet& sprites;
   int playerCount;
   const PlayerNames& playerNames;
   PlayerNumbers& playerScores;
@@ -21,6 +19,8 @@ struct Game {
   // Records of the level set, after which a player's level goes back to 1; 0 until the
   // first level is left, when the level file is counted.
   int levelCount = 0;
+
+  GamePlayers Players() const { return {playerCount, playerNames, playerScores}; }
 };
 
 }  // namespace zentrik

@@ -53,10 +53,8 @@ void DrawFrameBevel() {
 
 }  // namespace
 
-// The empty play screen: status labels, frame, prize legend. Of the three banks only the
-// prize pictures are used.
-void DrawPlayScreen(const SpriteBank& /*fieldSprites*/, const SpriteBank& prizeSprites,
-                    const SpriteBank& /*blankSprites*/) {
+// The empty play screen: status labels, frame, prize legend.
+void DrawPlayScreen(const SpriteBank& prizeSprites) {
   ClearPage();
   SetColour(10);
   PrintLabel(1, "ИГРОК"_cp);

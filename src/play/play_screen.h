@@ -4,8 +4,7 @@
 
 namespace zentrik {
 
-void DrawPlayScreen(const SpriteBank& fieldSprites, const SpriteBank& prizeSprites,
-                    const SpriteBank& blankSprites);
+void DrawPlayScreen(const SpriteBank& prizeSprites);
 void ClearCoinBar();
 void DrawBarrier();
 void CrossOutPrizeIcon(int y);

@@ -21,7 +21,7 @@ void AddScore(Game& game, int points) {
 
 // Coin k of the bar stands at (24, 24k - 23), lowest first.
 void PutBarCoin(const Game& game, int k) {
-  PutImage(24, 24 * k - 23, game.fieldSprites, coinSprite, Xor);
+  PutImage(24, 24 * k - 23, game.sprites.field, coinSprite, Xor);
 }
 
 bool LongBatTaken(const TurnState& turn) { return turn.batLength != 2; }
@@ -100,7 +100,7 @@ void CatchCoin(Game& game, TurnState& turn) {
   bool caught = false;
   for (int j = 0; j <= turn.batLength - 1; ++j) {
     if (turn.coinCol == 17) {
-      PutImage(turn.coinX, turn.coinY, game.blankSprites, blankSprite, Replace);
+      PutImage(turn.coinX, turn.coinY, game.sprites.blank, blankSprite, Replace);
       turn.coinFalling = 0;
     }
     if (turn.coinCol == 16 && turn.batRow - j == turn.coinRow) {
@@ -110,7 +110,7 @@ void CatchCoin(Game& game, TurnState& turn) {
   }
   if (!caught) return;
   turn.coinFalling = 0;
-  PutImage(turn.coinX, turn.coinY, game.blankSprites, blankSprite, Replace);
+  PutImage(turn.coinX, turn.coinY, game.sprites.blank, blankSprite, Replace);
   if (turn.coinCount < maxCoins) {
     ++turn.coinCount;
     PutBarCoin(game, turn.coinCount);
@@ -128,10 +128,10 @@ void AdvanceCoin(Game& game, TurnState& turn) {
   const int x = turn.coinX - 16;
   const int y = turn.coinY;
   switch (game.brickField[game.currentPlayer][turn.coinCol - 1][turn.coinRow]) {
-    case stoneBrick: PutImage(x, y, game.fieldSprites, stoneBrickSprite, Xor); break;
-    case prizeBrick: PutImage(x, y, game.fieldSprites, shadedStoneSprite, Xor); break;
-    case hardBrick: PutImage(x, y, game.fieldSprites, cyanBrickSprite, Xor); break;
-    case greenBlock: PutImage(x, y, game.fieldSprites, greenBrickSprite, Xor); break;
+    case stoneBrick: PutImage(x, y, game.sprites.field, stoneBrickSprite, Xor); break;
+    case prizeBrick: PutImage(x, y, game.sprites.field, shadedStoneSprite, Xor); break;
+    case hardBrick: PutImage(x, y, game.sprites.field, cyanBrickSprite, Xor); break;
+    case greenBlock: PutImage(x, y, game.sprites.field, greenBrickSprite, Xor); break;
     default: break;
   }
 }

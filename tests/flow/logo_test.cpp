@@ -59,13 +59,11 @@ TEST_F(LogoTest, OnBlackOnlyTheFrameChangesAndTheMainWindowIsBack) {
 }
 
 TEST_F(LogoTest, OverTheStoneWallTheFillsStayInsideTheLetters) {
-  SpriteBank fieldSprites{};
-  SpriteBank prizeSprites{};
-  SpriteBank blankSprites{};
-  FillSpriteBanks(fieldSprites, prizeSprites, blankSprites);
+  SpriteSet sprites;
+  FillSpriteBanks(sprites);
   SetScreen(Graphics16, 0, 0);
   for (int x = 1; x <= 305; x += 16) {
-    for (int y = 5; y <= 181; y += 16) PutImage(x, y, fieldSprites, stoneBrickSprite, Replace);
+    for (int y = 5; y <= 181; y += 16) PutImage(x, y, sprites.field, stoneBrickSprite, Replace);
   }
   const std::vector<int> wall = Page(0);
   DrawTitleLogo();

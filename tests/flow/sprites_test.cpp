@@ -223,7 +223,7 @@ class SpriteSetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     host_.SetTimeLimit(10);
-    FillSpriteBanks(*fieldSprites_, *prizeSprites_, *blankSprites_);
+    FillSpriteBanks(*sprites_);
   }
 
   struct Placed {
@@ -232,12 +232,12 @@ class SpriteSetTest : public ::testing::Test {
   };
   Placed PictureNumber(int k) const {
     const Placed placed[] = {
-        {*fieldSprites_, ballSprite},         {*fieldSprites_, stoneBrickSprite},
-        {*fieldSprites_, batSegmentSprite},   {*fieldSprites_, greenBrickSprite},
-        {*fieldSprites_, cyanBrickSprite},    {*fieldSprites_, shadedStoneSprite},
-        {*fieldSprites_, coinSprite},         {*prizeSprites_, prizeArrowsSprite},
-        {*prizeSprites_, prizeThreeBallsSprite}, {*prizeSprites_, prizeFrameSprite},
-        {*prizeSprites_, prizeHeartSprite},
+        {sprites_->field, ballSprite},         {sprites_->field, stoneBrickSprite},
+        {sprites_->field, batSegmentSprite},   {sprites_->field, greenBrickSprite},
+        {sprites_->field, cyanBrickSprite},    {sprites_->field, shadedStoneSprite},
+        {sprites_->field, coinSprite},         {sprites_->prize, prizeArrowsSprite},
+        {sprites_->prize, prizeThreeBallsSprite}, {sprites_->prize, prizeFrameSprite},
+        {sprites_->prize, prizeHeartSprite},
     };
     return placed[k];
   }
@@ -247,9 +247,7 @@ class SpriteSetTest : public ::testing::Test {
 
   HeadlessHost host_;
   MachineScope machine_{host_};
-  std::unique_ptr<SpriteBank> fieldSprites_ = std::make_unique<SpriteBank>();
-  std::unique_ptr<SpriteBank> prizeSprites_ = std::make_unique<SpriteBank>();
-  std::unique_ptr<SpriteBank> blankSprites_ = std::make_unique<SpriteBank>();
+  std::unique_ptr<SpriteSet> sprites_ = std::make_unique<SpriteSet>();
 };
 
 TEST_F(SpriteSetTest, EveryPictureAppearsUprightAsDrawn) {
@@ -271,7 +269,7 @@ TEST_F(SpriteSetTest, EveryPictureAppearsUprightAsDrawn) {
 
 TEST_F(SpriteSetTest, BallHasItsHighlightUpperLeft) {
   SetScreen(Graphics16, 0, 0);
-  PutImage(100, 100, *fieldSprites_, ballSprite, Replace);
+  PutImage(100, 100, sprites_->field, ballSprite, Replace);
   // Upper left of the ball (logical y high) is white; lower right dark grey.
   EXPECT_EQ(PageAttribute(0, 99 + 4, ScreenRow(100, 4)), 15);
   EXPECT_EQ(PageAttribute(0, 99 + 12, ScreenRow(100, 13)), 8);
@@ -280,14 +278,14 @@ TEST_F(SpriteSetTest, BallHasItsHighlightUpperLeft) {
 TEST_F(SpriteSetTest, BlankSpriteIsAllBlackAndErases) {
   const std::array<std::uint32_t, 33> blank = [&] {
     std::array<std::uint32_t, 33> words{};
-    std::copy_n(blankSprites_->begin() + blankSprite, 33, words.begin());
+    std::copy_n(sprites_->blank.begin() + blankSprite, 33, words.begin());
     return words;
   }();
   EXPECT_EQ(blank[0], 16u | 16u << 16);
   for (std::size_t i = 1; i < blank.size(); ++i) EXPECT_EQ(blank[i], 0u) << "word " << i;
   SetScreen(Graphics16, 0, 0);
-  PutImage(50, 50, *fieldSprites_, coinSprite, Replace);
-  PutImage(50, 50, *blankSprites_, blankSprite, Replace);
+  PutImage(50, 50, sprites_->field, coinSprite, Replace);
+  PutImage(50, 50, sprites_->blank, blankSprite, Replace);
   for (int r = 1; r <= 16; ++r) {
     for (int c = 0; c < 16; ++c) ASSERT_EQ(PageAttribute(0, 49 + c, ScreenRow(50, r)), 0);
   }
@@ -301,8 +299,8 @@ TEST_F(SpriteSetTest, BuildingLeavesPageOneDrawnAndPageZeroShownBlack) {
   EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](std::uint8_t a) { return a == 0; }));
   EXPECT_EQ(PageAttribute(1, 0, 199), 1);  // the heart tile's lower-left pixel
   // Slots between the pictures stay as created: zero.
-  EXPECT_EQ((*prizeSprites_)[34], 0u);
-  EXPECT_EQ((*fieldSprites_)[0], 0u);
+  EXPECT_EQ((sprites_->prize)[34], 0u);
+  EXPECT_EQ((sprites_->field)[0], 0u);
 }
 
 }  // namespace

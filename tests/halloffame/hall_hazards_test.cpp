@@ -43,13 +43,13 @@ class HallHazardsTest : public ::testing::Test {
     Put(bytes);
     HallNames hallNames;
     HallScores hallScores;
-    ShowHallOfFame(hallNames, hallScores, fieldSprites, prizeSprites, blankSprites);
+    ShowHallOfFame(hallNames, hallScores, sprites.field);
     return testing::PagePicture(1);
   }
   checks::TempWorkDir folder_;
   HeadlessHost host;
   MachineScope machine{host};
-  SpriteBank fieldSprites{}, prizeSprites{}, blankSprites{};
+  SpriteSet sprites;
 };
 
 // The glyph of `byte` as the font draws it in `colour`, 64 attributes row by row.
@@ -186,7 +186,7 @@ TEST_F(HallHazardsTest, PipesDevicesAndLinksInTheFilesPlace) {
   PlayerNumbers playerScores{};
   playerNames[1] = "Ivan";
   playerScores[1] = 25;
-  UpdateHallOfFame(playerScores, 1, fieldSprites, prizeSprites, blankSprites, playerNames);
+  UpdateHallOfFame({1, playerNames, playerScores}, sprites.field);
   EXPECT_TRUE(fs::is_symlink("Zentrik.his"));
   EXPECT_TRUE(Get().starts_with("\"Ivan\",25\r\n\"\",0\r\n"));
   EXPECT_EQ(fs::file_size("kept/table.his"), Get().size());

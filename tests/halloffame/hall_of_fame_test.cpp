@@ -148,10 +148,9 @@ void RunAction(const HallCase& c) {
         playerNames[i + 1] = c.saved[i].first;
         playerScores[i + 1] = c.saved[i].second;
       }
-      SpriteBank fieldSprites{}, prizeSprites{}, blankSprites{};
+      SpriteBank fieldSprites{};
       FillTestBanks(fieldSprites);
-      UpdateHallOfFame(playerScores, static_cast<int>(c.saved.size()), fieldSprites,
-                       prizeSprites, blankSprites, playerNames);
+      UpdateHallOfFame({static_cast<int>(c.saved.size()), playerNames, playerScores}, fieldSprites);
       break;
     }
   }
@@ -208,14 +207,14 @@ TEST(HallOfFame, TableShowsPlacesNamesScoresInBandsBetweenBrickColumns) {
   SetScreen(Graphics16, 0, 0);
   SetWindow(1, 1, 320, 200);
   WriteHallFile(HallFile({{"Old", 300}, {"Mid", 200}}));
-  SpriteBank fieldSprites{}, prizeSprites{}, blankSprites{};
+  SpriteBank fieldSprites{};
   FillTestBanks(fieldSprites);
   PlayerNames playerNames;
   PlayerNumbers playerScores{};
   playerNames[1] = "Ivan";
   playerScores[1] = 250;
 
-  UpdateHallOfFame(playerScores, 1, fieldSprites, prizeSprites, blankSprites, playerNames);
+  UpdateHallOfFame({1, playerNames, playerScores}, fieldSprites);
 
   EXPECT_EQ(ActivePage(), 0);
   EXPECT_EQ(VisiblePage(), 0);
@@ -271,14 +270,14 @@ TEST(HallOfFame, EachSetKeepsItsOwnTable) {
   WriteHallFile(shipped);
   fs::create_directory("sets");
   SetLevelSetFile("sets/Мои уровни.dat");
-  SpriteBank fieldSprites{}, prizeSprites{}, blankSprites{};
+  SpriteBank fieldSprites{};
   FillTestBanks(fieldSprites);
   PlayerNames playerNames;
   PlayerNumbers playerScores{};
   playerNames[1] = "Ivan";
   playerScores[1] = 250;
 
-  UpdateHallOfFame(playerScores, 1, fieldSprites, prizeSprites, blankSprites, playerNames);
+  UpdateHallOfFame({1, playerNames, playerScores}, fieldSprites);
 
   EXPECT_EQ(ReadHallFile(), shipped);
   EXPECT_EQ(checks::GetFile("Мои уровни.his"), HallFile({{"Ivan", 250}}));

@@ -63,7 +63,7 @@ class HallSafetyTest : public ::testing::Test {
     PlayerNumbers playerScores{};
     playerNames[1] = name;
     playerScores[1] = score;
-    UpdateHallOfFame(playerScores, 1, sprites, sprites, sprites, playerNames);
+    UpdateHallOfFame({1, playerNames, playerScores}, sprites);
   }
   static std::vector<std::string> AsideFiles() {
     std::vector<std::string> names;
@@ -136,7 +136,7 @@ TEST_F(HallSafetyTest, ADamagedTableShownFromTheMenuStaysAsItIs) {
   Put(file);
   HallNames names;
   HallScores scores;
-  ShowHallOfFame(names, scores, sprites, sprites, sprites);
+  ShowHallOfFame(names, scores, sprites);
   EXPECT_EQ(names[1], "Ann");
   EXPECT_EQ(names[2], "");
   EXPECT_EQ(Get(), file);
@@ -175,7 +175,7 @@ TEST_F(HallSafetyTest, ATableThePlayerMayOnlyReadIsShown) {
     try {
       HallNames names;
       HallScores scores;
-      ShowHallOfFame(names, scores, sprites, sprites, sprites);
+      ShowHallOfFame(names, scores, sprites);
       ::_exit(names[2] == "Bob" ? 0 : 2);
     } catch (...) {
       ::_exit(1);
@@ -218,10 +218,10 @@ TEST_F(HallSafetyTest, HeldScoresAreEnteredOnce) {
   SaveHeldScores();
   const std::string saved = Get();
   EXPECT_TRUE(saved.starts_with("\"Olga\",30\r\n\"Ivan\",25\r\n\"\",0\r\n")) << saved;
-  UpdateHallOfFame(playerScores, 2, sprites, sprites, sprites, playerNames);
+  UpdateHallOfFame({2, playerNames, playerScores}, sprites);
   EXPECT_EQ(Get(), saved);
   // The next game's update enters its scores as always.
-  UpdateHallOfFame(playerScores, 2, sprites, sprites, sprites, playerNames);
+  UpdateHallOfFame({2, playerNames, playerScores}, sprites);
   EXPECT_TRUE(Get().starts_with("\"Olga\",30\r\n\"Olga\",30\r\n\"Ivan\",25\r\n\"Ivan\",25\r\n"));
 }
 

@@ -78,11 +78,11 @@ TEST_F(CheckLevelsTest, EveryLevelClearingIsStatusZero) {
 }
 
 TEST_F(CheckLevelsTest, TheEditorsFiguresComeFromTheSameReport) {
-  SpriteBank f{}, p{}, b{};
-  FillSpriteBanks(f, p, b);
+  SpriteSet sprites;
+  FillSpriteBanks(sprites);
   LevelCells walled = WalledStone();
   walled[0][0] = 2;  // a prize brick the ball can reach
-  ClearingCheck check(f, p, b, 2, EncodeLevelCells(walled));
+  ClearingCheck check(sprites, 2, EncodeLevelCells(walled));
   int steps = 0;
   while (!check.Done()) {
     check.PlayNextRow();

@@ -70,22 +70,20 @@ class BrickFieldTest : public ::testing::Test {
     dir.CopyFixtureLevels();
     SetProgramDirectory("");
     host.inner.SetTimeLimit(30);
-    FillSpriteBanks(fieldSprites, prizeSprites, blankSprites);
+    FillSpriteBanks(sprites);
     SetScreen(Graphics16, 0, 0);
     playerNames[1] = "Ann";
     playerNames[2] = "Bob";
     playerLevels.fill(1);
   }
   void Prepare(int p) {
-    PrepareLevel(brickField, p, playerLevels, playerNames, fieldSprites, blankSprites);
+    PrepareLevel(brickField, TurnPlayer{p, playerLevels[p], playerNames[p]}, sprites);
   }
 
   checks::LevelWorkDir dir;
   WatchingHost host;
   MachineScope machine{host};
-  SpriteBank fieldSprites{};
-  SpriteBank prizeSprites{};
-  SpriteBank blankSprites{};
+  SpriteSet sprites;
   BrickField brickField{};
   PlayerNumbers playerLevels{};
   PlayerNames playerNames{};
@@ -219,15 +217,15 @@ TEST_F(BrickFieldTest, DrawBrickFieldPutsEachCellsPicture) {
     int value;
     const SpriteBank* bank;
     int slot;
-  } cases[] = {{0, &blankSprites, blankSprite},     {1, &fieldSprites, stoneBrickSprite},
-               {2, &fieldSprites, shadedStoneSprite}, {3, &fieldSprites, cyanBrickSprite},
-               {4, &fieldSprites, greenBrickSprite}};
+  } cases[] = {{0, &sprites.blank, blankSprite},     {1, &sprites.field, stoneBrickSprite},
+               {2, &sprites.field, shadedStoneSprite}, {3, &sprites.field, cyanBrickSprite},
+               {4, &sprites.field, greenBrickSprite}};
   for (int column = 2; column <= 13; ++column) {
     for (int row = 2; row <= 11; ++row) brickField[1][column][row] = (column + row) % 5;
   }
   brickField[1][13][11] = 5;  // none of 0..4: left as the screen shows it
   FillBox(232, 9, 247, 24, 6);
-  DrawBrickField(brickField, 1, fieldSprites, blankSprites);
+  DrawBrickField(brickField, 1, sprites);
   for (int column = 2; column <= 13; ++column) {
     for (int row = 2; row <= 11; ++row) {
       if (column == 13 && row == 11) continue;
@@ -264,7 +262,7 @@ TEST_F(BrickFieldTest, AnnouncementInTheBoxThenTheFieldIsRedrawn) {
   for (int column = 2; column <= 13; ++column) {
     for (int row : {3, 6, 7}) {
       const int slot = column % 2 == 0 ? stoneBrickSprite : shadedStoneSprite;
-      EXPECT_TRUE(checks::ShowsPicture(24 + 16 * column, 185 - 16 * row, fieldSprites, slot))
+      EXPECT_TRUE(checks::ShowsPicture(24 + 16 * column, 185 - 16 * row, sprites.field, slot))
           << column << "," << row;
     }
   }
@@ -341,7 +339,7 @@ TEST_F(BrickFieldTest, ALevelFileThatIsNoRegularFileOrTooLongIsAnAccessError) {
 // go to the build directory.
 TEST_F(BrickFieldTest, DISABLED_WritesPlayScreenPictures) {
   const std::string out = ZENTRIK_BUILD_DIR;
-  DrawPlayScreen(fieldSprites, prizeSprites, blankSprites);
+  DrawPlayScreen(sprites.prize);
   ShowStatusValue(scoreColumn, 120);
   ShowStatusValue(livesColumn, 10);
   bool written = false;

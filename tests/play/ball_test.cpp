@@ -86,14 +86,14 @@ TEST_F(BallTest, BouncesOffBricksWallsAndGreenBlocks) {
 
 TEST_F(BallTest, BrokenBrickIsErasedAndTheScoreShown) {
   Fill({{5, 5, 1}, {7, 5, 3}, {13, 11, 1}});
-  PutImage(16 * 5 + 24, 185 - 16 * 5, fieldSprites, stoneBrickSprite, Replace);
-  PutImage(16 * 7 + 24, 185 - 16 * 5, fieldSprites, cyanBrickSprite, Replace);
+  PutImage(16 * 5 + 24, 185 - 16 * 5, sprites.field, stoneBrickSprite, Replace);
+  PutImage(16 * 7 + 24, 185 - 16 * 5, sprites.field, cyanBrickSprite, Replace);
   PlaceBall(1, 5, 6, +1, +1);
   PlaceBall(2, 7, 6, -1, +1);
   turn.ballActive[3] = 0;
   CollideAndProcess();
-  EXPECT_TRUE(checks::ShowsPicture(16 * 5 + 24, 185 - 16 * 5, blankSprites, blankSprite));
-  EXPECT_TRUE(checks::ShowsPicture(16 * 7 + 24, 185 - 16 * 5, fieldSprites, stoneBrickSprite));
+  EXPECT_TRUE(checks::ShowsPicture(16 * 5 + 24, 185 - 16 * 5, sprites.blank, blankSprite));
+  EXPECT_TRUE(checks::ShowsPicture(16 * 7 + 24, 185 - 16 * 5, sprites.field, stoneBrickSprite));
   EXPECT_EQ(Score(), 3);
   EXPECT_TRUE(checks::ShowsText(2, 26, " 3 ", 12));
 }
@@ -174,14 +174,14 @@ TEST_F(BallTest, BallInColumn17IsLostUnlessTheBarrierIsUp) {
     AdvanceBallCells(turn);
     turn.ballX[1] += 16;
     turn.ballY[1] += 16;
-    PutImage(turn.ballX[1], turn.ballY[1], fieldSprites, ballSprite, Replace);
+    PutImage(turn.ballX[1], turn.ballY[1], sprites.field, ballSprite, Replace);
     CollideAndProcess();
     EXPECT_EQ(turn.ballActive[1], barrierOn);
     if (barrierOn == 1) {
       EXPECT_EQ(turn.ballDX[1], -1);
-      EXPECT_TRUE(checks::ShowsPicture(turn.ballX[1], turn.ballY[1], fieldSprites, ballSprite));
+      EXPECT_TRUE(checks::ShowsPicture(turn.ballX[1], turn.ballY[1], sprites.field, ballSprite));
     } else {
-      EXPECT_TRUE(checks::ShowsPicture(turn.ballX[1], turn.ballY[1], blankSprites, blankSprite));
+      EXPECT_TRUE(checks::ShowsPicture(turn.ballX[1], turn.ballY[1], sprites.blank, blankSprite));
     }
   }
 }

@@ -50,9 +50,9 @@ TEST_F(BatTest, LaunchPhaseCarriesBallOneWithTheBatWithinRows3To11) {
     EXPECT_EQ(turn.ballRow[1], c.batRow - 1);
     EXPECT_EQ(turn.ballY[1], 185 - 16 * (c.batRow - 1));
     EXPECT_EQ(turn.ballRow[2], 6);  // only ball 1 moves with the bat
-    EXPECT_TRUE(checks::ShowsPicture(297, turn.batY, fieldSprites, batSegmentSprite));
-    EXPECT_TRUE(checks::ShowsPicture(297, turn.batY + 16, fieldSprites, batSegmentSprite));
-    EXPECT_TRUE(checks::ShowsPicture(turn.ballX[1], turn.ballY[1], fieldSprites, ballSprite));
+    EXPECT_TRUE(checks::ShowsPicture(297, turn.batY, sprites.field, batSegmentSprite));
+    EXPECT_TRUE(checks::ShowsPicture(297, turn.batY + 16, sprites.field, batSegmentSprite));
+    EXPECT_TRUE(checks::ShowsPicture(turn.ballX[1], turn.ballY[1], sprites.field, ballSprite));
     while (!ReadKey().empty()) {
     }
   }
@@ -198,7 +198,7 @@ TEST_F(BatTest, BatRangeInPlay) {
     EXPECT_EQ(turn.batY, 185 - 16 * c.batRowAfter);
     for (int row = 2; row <= 11; ++row) {
       const bool covered = row <= c.batRowAfter && row > c.batRowAfter - c.batLength;
-      EXPECT_EQ(checks::ShowsPicture(297, 185 - 16 * row, fieldSprites, batSegmentSprite), covered)
+      EXPECT_EQ(checks::ShowsPicture(297, 185 - 16 * row, sprites.field, batSegmentSprite), covered)
           << "row " << row;
     }
   }
@@ -215,7 +215,7 @@ TEST_F(BatTest, LongBatTakenAtTheTopIsMovedDownARow) {
   EXPECT_EQ(turn.batRow, 4);
   EXPECT_EQ(turn.batY, 185 - 16 * 4);
   for (int row = 2; row <= 4; ++row) {
-    EXPECT_TRUE(checks::ShowsPicture(297, 185 - 16 * row, fieldSprites, batSegmentSprite));
+    EXPECT_TRUE(checks::ShowsPicture(297, 185 - 16 * row, sprites.field, batSegmentSprite));
   }
 }
 
@@ -241,8 +241,9 @@ TEST_F(BatTest, PixelStepsMoveAndDrawTheBallsAndTheCoin) {
   EXPECT_EQ(turn.ballY[1], 185 - 16 * 6);
   EXPECT_EQ(turn.coinX, 16 * 6 + 24);
   // The last drawing is one pixel short of the next cell.
-  EXPECT_TRUE(checks::ShowsPicture(turn.ballX[1] + 1, turn.ballY[1] - 1, fieldSprites, ballSprite));
-  EXPECT_TRUE(checks::ShowsPicture(turn.coinX - 1, turn.coinY, fieldSprites, coinSprite));
+  EXPECT_TRUE(
+      checks::ShowsPicture(turn.ballX[1] + 1, turn.ballY[1] - 1, sprites.field, ballSprite));
+  EXPECT_TRUE(checks::ShowsPicture(turn.coinX - 1, turn.coinY, sprites.field, coinSprite));
 }
 
 // Sixteen pauses of 0.3 clock ticks a cycle, one tone length apart; from step 1000 of

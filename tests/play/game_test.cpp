@@ -55,7 +55,7 @@ TEST_F(GameTest, ClearedLevelCountsTheCoinBarOutPointByPoint) {
   for (const BonusCase& c : cases) {
     SCOPED_TRACE(c.coins);
     ClearPage();
-    for (int k = 1; k <= c.coins; ++k) PutImage(24, 24 * k - 23, fieldSprites, coinSprite, Xor);
+    for (int k = 1; k <= c.coins; ++k) PutImage(24, 24 * k - 23, sprites.field, coinSprite, Xor);
     scores[1] = 100;
     game.playerLevels[1] = c.level;
     LevelCleared(game, c.coins);
@@ -186,7 +186,7 @@ TEST_F(GameTest, EarlyGameOverEndsTheGameForEveryone) {
   host.AddKey(6.0, "G");  // in player 1's launch phase
   host.AddKey(20.0, "x");  // the game-over screen
   host.AddKey(30.0, "x");
-  PlayGame(fieldSprites, prizeSprites, blankSprites, 3, names, scores, 0);
+  PlayGame(sprites, {3, names, scores}, 0);
   EXPECT_LT(host.NowSeconds(), 40.0);
   EXPECT_EQ(scores, (PlayerNumbers{0, 30, 20, 10}));
   const std::string hall = FileText(dir.Path() / "Zentrik.his");
@@ -240,13 +240,13 @@ TEST_F(GameTest, InGameMenuChoicesDecideTheTurnAndTheGame) {
     if (c.choice != 3) host.AddKey(gameOver, "G");
     host.AddKey(gameOver + 20.0, "x");  // the game-over screen
     host.AddKey(gameOver + 40.0, "x");  // the hall of fame
-    PlayGame(fieldSprites, prizeSprites, blankSprites, 2, names, scores, 1);
+    PlayGame(sprites, {2, names, scores}, 1);
 
     EXPECT_EQ(TonesOf(100, 1) - warbles, c.choice == 2 ? 2 : 0);
     if (c.choice == 1) {
-      EXPECT_TRUE(testing::ShotShowsPicture(fiveIn, 56, 153, fieldSprites, stoneBrickSprite));
+      EXPECT_TRUE(testing::ShotShowsPicture(fiveIn, 56, 153, sprites.field, stoneBrickSprite));
     } else if (c.choice == 2) {  // the sweep's left line has passed, its right one not yet
-      EXPECT_FALSE(testing::ShotShowsPicture(fiveIn, 56, 153, fieldSprites, stoneBrickSprite));
+      EXPECT_FALSE(testing::ShotShowsPicture(fiveIn, 56, 153, sprites.field, stoneBrickSprite));
       for (int y = 153; y <= 168; ++y) EXPECT_EQ(testing::ShotAttr(fiveIn, 56, y), 0);
     } else {
       EXPECT_EQ(testing::ShotAttr(fiveIn, 60, 160), 8);
@@ -264,8 +264,8 @@ TEST_F(GameTest, InGameMenuChoicesDecideTheTurnAndTheGame) {
       EXPECT_TRUE(testing::ShotShowsText(annaBack, 15, 22, " 2 ", 10));
       EXPECT_TRUE(testing::ShotShowsText(annaBack, 2, 37, " 9 ", 12));
       // Level 2 afresh: its top row starts with an empty cell and a cyan brick.
-      EXPECT_TRUE(testing::ShotShowsPicture(annaBack, 56, 153, blankSprites, blankSprite));
-      EXPECT_TRUE(testing::ShotShowsPicture(annaBack, 72, 153, fieldSprites, cyanBrickSprite));
+      EXPECT_TRUE(testing::ShotShowsPicture(annaBack, 56, 153, sprites.blank, blankSprite));
+      EXPECT_TRUE(testing::ShotShowsPicture(annaBack, 72, 153, sprites.field, cyanBrickSprite));
     }
   }
 }
@@ -284,7 +284,7 @@ TEST_F(GameTest, LaunchedBallsAllLeaveFromBallOnesPlace) {
   host.AddKey(4.0, "G");
   host.AddKey(10.0, "x");
   host.AddKey(20.0, "x");
-  PlayGame(fieldSprites, prizeSprites, blankSprites, 1, names, scores, 0);
+  PlayGame(sprites, {1, names, scores}, 0);
   int below = 0;
   int above = 0;
   for (int x = 250; x <= 295; ++x) {
@@ -303,7 +303,7 @@ TEST_F(GameTest, LostTurnWipesTheBatColumnAndTheBarrierFirst) {
   FillBox(270, 1, 320, 200, 7);
   DrawBarrier();
   for (int row = 5; row <= 7; ++row) {
-    PutImage(297, 185 - 16 * row, fieldSprites, batSegmentSprite, Replace);
+    PutImage(297, 185 - 16 * row, sprites.field, batSegmentSprite, Replace);
   }
   game.playerLives[1] = 3;
   testing::Shot atFirstPause;
@@ -339,7 +339,7 @@ TEST_F(GameTest, ScriptedGameFromStartToTheHallOfFame) {
   host.AddKey(150.0, "G");
   host.AddKey(170.0, "x");
   host.AddKey(190.0, "x");
-  PlayGame(fieldSprites, prizeSprites, blankSprites, 1, names, scores, 1);
+  PlayGame(sprites, {1, names, scores}, 1);
   EXPECT_EQ(scores[1], 25);
   EXPECT_EQ(ToneLog().size(), 9741u);
   EXPECT_EQ(TonesOf(100, 1), 5);  // five lost turns: four lost balls and the give-up

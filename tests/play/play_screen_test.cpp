@@ -20,14 +20,12 @@ class PlayScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     host.SetTimeLimit(10);
-    FillSpriteBanks(fieldSprites, prizeSprites, blankSprites);
+    FillSpriteBanks(sprites);
     SetScreen(Graphics16, 0, 0);
   }
   HeadlessHost host;
   MachineScope machine{host};
-  SpriteBank fieldSprites{};
-  SpriteBank prizeSprites{};
-  SpriteBank blankSprites{};
+  SpriteSet sprites;
 };
 
 struct PixelCase {
@@ -39,7 +37,7 @@ struct PixelCase {
 
 TEST_F(PlayScreenTest, FrameAndBevelColours) {
   FillBox(1, 1, 320, 200, 5);  // ClearPage must wipe this
-  DrawPlayScreen(fieldSprites, prizeSprites, blankSprites);
+  DrawPlayScreen(sprites.prize);
   const PixelCase cases[] = {
       {48, 100, 14, "outer bevel, left edge"},
       {200, 176, 14, "outer bevel, top edge"},
@@ -71,12 +69,12 @@ TEST_F(PlayScreenTest, FrameAndBevelColours) {
 }
 
 TEST_F(PlayScreenTest, LegendIconsHeartAndStatusLabels) {
-  DrawPlayScreen(fieldSprites, prizeSprites, blankSprites);
-  EXPECT_TRUE(checks::ShowsPicture(1, 1, prizeSprites, prizeArrowsSprite));
-  EXPECT_TRUE(checks::ShowsPicture(1, 48, prizeSprites, prizeThreeBallsSprite));
-  EXPECT_TRUE(checks::ShowsPicture(1, 96, prizeSprites, prizeFrameSprite));
-  EXPECT_TRUE(checks::ShowsPicture(1, 144, prizeSprites, prizeHeartSprite));
-  EXPECT_TRUE(checks::ShowsPicture(264, 181, prizeSprites, prizeHeartSprite));
+  DrawPlayScreen(sprites.prize);
+  EXPECT_TRUE(checks::ShowsPicture(1, 1, sprites.prize, prizeArrowsSprite));
+  EXPECT_TRUE(checks::ShowsPicture(1, 48, sprites.prize, prizeThreeBallsSprite));
+  EXPECT_TRUE(checks::ShowsPicture(1, 96, sprites.prize, prizeFrameSprite));
+  EXPECT_TRUE(checks::ShowsPicture(1, 144, sprites.prize, prizeHeartSprite));
+  EXPECT_TRUE(checks::ShowsPicture(264, 181, sprites.prize, prizeHeartSprite));
   EXPECT_TRUE(checks::ShowsText(2, 1, "ИГРОК"_cp, 10));
   EXPECT_TRUE(checks::ShowsText(2, 21, "СЧЕТ:"_cp, 10));
   EXPECT_TRUE(checks::ShowsText(2, 36, "X"_cp, 10));
@@ -84,7 +82,7 @@ TEST_F(PlayScreenTest, LegendIconsHeartAndStatusLabels) {
 }
 
 TEST_F(PlayScreenTest, StatusValuesInColour12) {
-  DrawPlayScreen(fieldSprites, prizeSprites, blankSprites);
+  DrawPlayScreen(sprites.prize);
   ShowStatusValue(scoreColumn, 120);
   ShowStatusValue(livesColumn, 9);
   EXPECT_TRUE(checks::ShowsText(2, 26, " 120 ", 12));

@@ -122,7 +122,7 @@ class PlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     host.SetTimeLimit(60);
-    FillSpriteBanks(fieldSprites, prizeSprites, blankSprites);
+    FillSpriteBanks(sprites);
     SetScreen(Graphics16, 0, 0);
     names[1] = "A";
     game.levelCount = 50;  // the shipped set's records: no level file is read
@@ -169,12 +169,10 @@ class PlayTest : public ::testing::Test {
   HeadlessHost host;
   WatchedHost watch{host};
   MachineScope machine{watch};
-  SpriteBank fieldSprites{};
-  SpriteBank prizeSprites{};
-  SpriteBank blankSprites{};
+  SpriteSet sprites;
   PlayerNames names{};
   PlayerNumbers scores{};
-  Game game{fieldSprites, prizeSprites, blankSprites, 1, names, scores, 0};
+  Game game{sprites, 1, names, scores, 0};
   TurnState turn{};
   HitList hits{};
 };

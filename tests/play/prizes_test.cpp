@@ -17,7 +17,7 @@ class PrizesTest : public testing::PlayTest {
   void DriftOneCycle() {
     for (int i = 1; i <= 16; ++i) {
       if (turn.coinFalling == 1) {
-        PutImage(turn.coinX, turn.coinY, fieldSprites, coinSprite, Replace);
+        PutImage(turn.coinX, turn.coinY, sprites.field, coinSprite, Replace);
         ++turn.coinX;
       }
     }
@@ -76,9 +76,9 @@ TEST_F(PrizesTest, CoinFromColumn13IsCaughtAtTheStartOfItsFourthCycle) {
     EXPECT_EQ(Score(), c.caughtInCycle != 0 ? 3 + 5 : 3);
     if (c.caughtInCycle != 0) {
       EXPECT_EQ(turn.coinCount, 1);
-      EXPECT_TRUE(checks::ShowsPicture(24, 1, fieldSprites, coinSprite));
+      EXPECT_TRUE(checks::ShowsPicture(24, 1, sprites.field, coinSprite));
     }
-    EXPECT_TRUE(checks::ShowsPicture(16 * 16 + 24, 185 - 16 * 5, blankSprites, blankSprite));
+    EXPECT_TRUE(checks::ShowsPicture(16 * 16 + 24, 185 - 16 * 5, sprites.blank, blankSprite));
   }
 }
 
@@ -96,14 +96,14 @@ TEST_F(PrizesTest, SecondPrizeBrickOfACycleScoresButReleasesNoCoin) {
 
 TEST_F(PrizesTest, DriftingCoinPutsBackTheBrickItCrossed) {
   Fill({{7, 4, 3}});
-  PutImage(16 * 7 + 24, 185 - 16 * 4, fieldSprites, cyanBrickSprite, Replace);
+  PutImage(16 * 7 + 24, 185 - 16 * 4, sprites.field, cyanBrickSprite, Replace);
   ReleaseCoin(turn, 6, 4);
   DriftOneCycle();  // over the empty cell 6
   DriftOneCycle();  // over the hard brick in cell 7
   EXPECT_EQ(turn.coinCol, 8);
   // The coin's image wiped the brick; Xor put it back, but for the column the coin's
   // present image covers.
-  PutImage(1, 180, fieldSprites, cyanBrickSprite, Replace);  // a reference copy
+  PutImage(1, 180, sprites.field, cyanBrickSprite, Replace);  // a reference copy
   int differing = 0;
   for (int dx = 0; dx <= 14; ++dx) {
     for (int dy = 0; dy <= 15; ++dy) {
@@ -156,11 +156,11 @@ TEST_F(PrizesTest, SpaceSpendsTheCoinsOnThePrizeTheirNumberBuys) {
     SCOPED_TRACE(c.what);
     SetScreen(Graphics16, 0, 0);
     ClearPage();
-    PutImage(1, 1, prizeSprites, prizeArrowsSprite, Replace);
-    PutImage(1, 48, prizeSprites, prizeThreeBallsSprite, Replace);
-    PutImage(1, 96, prizeSprites, prizeFrameSprite, Replace);
+    PutImage(1, 1, sprites.prize, prizeArrowsSprite, Replace);
+    PutImage(1, 48, sprites.prize, prizeThreeBallsSprite, Replace);
+    PutImage(1, 96, sprites.prize, prizeFrameSprite, Replace);
     for (int k = 1; k <= c.coinCount; ++k) {
-      PutImage(24, 24 * k - 23, fieldSprites, coinSprite, Xor);
+      PutImage(24, 24 * k - 23, sprites.field, coinSprite, Xor);
     }
     turn = TurnState{};
     turn.coinCount = c.coinCount;
@@ -175,11 +175,11 @@ TEST_F(PrizesTest, SpaceSpendsTheCoinsOnThePrizeTheirNumberBuys) {
     EXPECT_EQ(turn.barrierOn, c.barrierOnAfter);
     EXPECT_EQ(game.playerLives[1], c.livesAfter);
     const bool spent = c.coinCount != 0 && c.coinCountAfter == 0;
-    EXPECT_EQ(checks::ShowsPicture(24, 1, fieldSprites, coinSprite), !spent && c.coinCount >= 1);
-    EXPECT_EQ(checks::ShowsPicture(1, 1, prizeSprites, prizeArrowsSprite), c.crossedOutY != 1);
-    EXPECT_EQ(checks::ShowsPicture(1, 48, prizeSprites, prizeThreeBallsSprite),
+    EXPECT_EQ(checks::ShowsPicture(24, 1, sprites.field, coinSprite), !spent && c.coinCount >= 1);
+    EXPECT_EQ(checks::ShowsPicture(1, 1, sprites.prize, prizeArrowsSprite), c.crossedOutY != 1);
+    EXPECT_EQ(checks::ShowsPicture(1, 48, sprites.prize, prizeThreeBallsSprite),
               c.crossedOutY != 48);
-    EXPECT_EQ(checks::ShowsPicture(1, 96, prizeSprites, prizeFrameSprite), c.crossedOutY != 96);
+    EXPECT_EQ(checks::ShowsPicture(1, 96, sprites.prize, prizeFrameSprite), c.crossedOutY != 96);
     EXPECT_EQ(checks::Attr(316, 100), c.barrierOnAfter > c.barrierOn ? 10 : 0);
     if (c.livesAfter != c.lives || c.coinCount == 7) {
       EXPECT_TRUE(checks::ShowsText(2, 37, NumberText(c.livesAfter), 12));

@@ -79,10 +79,10 @@ TEST(Screenshots, DISABLED_GameOverWithDots) {
   testing::RecordingHost host;
   MachineScope machine(host);
   host.inner.SetTimeLimit(20);
-  SpriteBank fieldSprites{}, prizeSprites{}, blankSprites{};
-  FillSpriteBanks(fieldSprites, prizeSprites, blankSprites);
+  SpriteSet sprites;
+  FillSpriteBanks(sprites);
   SetScreen(Graphics16, 0, 0);
-  DrawPlayScreen(fieldSprites, prizeSprites, blankSprites);
+  DrawPlayScreen(sprites.prize);
   host.inner.AddKey(1.0, "a");
   host.inner.AddKey(1.2, "b");
   GameOverScreen(2, 0);
@@ -98,13 +98,13 @@ TEST(Screenshots, DISABLED_HallOfFame) {
     testing::RecordingHost host;
     MachineScope machine(host);
     host.inner.SetTimeLimit(20);
-    SpriteBank fieldSprites{}, prizeSprites{}, blankSprites{};
-    FillSpriteBanks(fieldSprites, prizeSprites, blankSprites);
+    SpriteSet sprites;
+    FillSpriteBanks(sprites);
     SetScreen(Graphics16, 0, 0);
     PlayerNames playerNames{"", std::string("Иван"_cp), std::string("Мария"_cp), "Ann, 2nd",
                             std::string("Пётр"_cp)};
     PlayerNumbers playerScores{0, 1250, 980, 15, 7};
-    UpdateHallOfFame(playerScores, 4, fieldSprites, prizeSprites, blankSprites, playerNames);
+    UpdateHallOfFame({4, playerNames, playerScores}, sprites.field);
     EXPECT_TRUE(WriteVisiblePng(ShotPath("hall_of_fame.png")));
   }
   fs::current_path(previous);

@@ -47,17 +47,15 @@ IconImage Place(const IconImage& picture, int scale, int size) {
 }  // namespace
 
 IconPictures DrawIconPictures() {
-  auto fieldSprites = std::make_unique<SpriteBank>();
-  auto prizeSprites = std::make_unique<SpriteBank>();
-  auto blankSprites = std::make_unique<SpriteBank>();
-  FillSpriteBanks(*fieldSprites, *prizeSprites, *blankSprites);
+  auto sprites = std::make_unique<SpriteSet>();
+  FillSpriteBanks(*sprites);
   SetScreen(Graphics16, 0, 0);
   ClearPage();
-  PutImage(1, topY, *fieldSprites, greenBrickSprite, Replace);
-  PutImage(17, topY, *fieldSprites, cyanBrickSprite, Replace);
-  PutImage(1, bottomY, *fieldSprites, ballSprite, Replace);
-  PutImage(17, bottomY, *fieldSprites, batSegmentSprite, Replace);
-  PutImage(ballColumn + 1, topY, *fieldSprites, ballSprite, Replace);
+  PutImage(1, topY, sprites->field, greenBrickSprite, Replace);
+  PutImage(17, topY, sprites->field, cyanBrickSprite, Replace);
+  PutImage(1, bottomY, sprites->field, ballSprite, Replace);
+  PutImage(17, bottomY, sprites->field, batSegmentSprite, Replace);
+  PutImage(ballColumn + 1, topY, sprites->field, ballSprite, Replace);
   return IconPictures{Capture(ballColumn, 16), Capture(0, 32)};
 }
 

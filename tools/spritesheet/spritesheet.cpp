@@ -46,10 +46,8 @@ int main(int argc, char** argv) {
   }
   HeadlessHost host;
   MachineScope machine(host);
-  auto fieldSprites = std::make_unique<SpriteBank>();
-  auto prizeSprites = std::make_unique<SpriteBank>();
-  auto blankSprites = std::make_unique<SpriteBank>();
-  FillSpriteBanks(*fieldSprites, *prizeSprites, *blankSprites);
+  auto sprites = std::make_unique<SpriteSet>();
+  FillSpriteBanks(*sprites);
 
   SetScreen(Graphics16, 0, 0);
   ClearPage();
@@ -58,12 +56,12 @@ int main(int argc, char** argv) {
     int slot;
   };
   const Picture pictures[] = {
-      {*fieldSprites, ballSprite},          {*fieldSprites, stoneBrickSprite},
-      {*fieldSprites, batSegmentSprite},    {*fieldSprites, greenBrickSprite},
-      {*fieldSprites, cyanBrickSprite},     {*fieldSprites, shadedStoneSprite},
-      {*fieldSprites, coinSprite},          {*prizeSprites, prizeArrowsSprite},
-      {*prizeSprites, prizeThreeBallsSprite}, {*prizeSprites, prizeFrameSprite},
-      {*prizeSprites, prizeHeartSprite},
+      {sprites->field, ballSprite},          {sprites->field, stoneBrickSprite},
+      {sprites->field, batSegmentSprite},    {sprites->field, greenBrickSprite},
+      {sprites->field, cyanBrickSprite},     {sprites->field, shadedStoneSprite},
+      {sprites->field, coinSprite},          {sprites->prize, prizeArrowsSprite},
+      {sprites->prize, prizeThreeBallsSprite}, {sprites->prize, prizeFrameSprite},
+      {sprites->prize, prizeHeartSprite},
   };
   int x = 17;
   for (const Picture& picture : pictures) {
