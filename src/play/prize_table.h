@@ -14,10 +14,13 @@ struct Prize {
   int mostCoins;
   int sprite;   // in the prize bank
   int legendY;  // the top row of its icon in the legend, at x 1
-  // Whether it was taken in this turn and so cannot be bought again; the extra life never is.
+  // Whether it was taken in this turn and so cannot be bought again; none for the extra
+  // life, which can be bought at any time.
   bool (*taken)(const TurnState& turn);
-  // Spends the coins on it; a prize taken once per turn crosses out its legend row.
-  void (*take)(Game& game, TurnState& turn, const Prize& prize);
+  // Spends the coins on it. A prize bought once per turn then has its legend row crossed out.
+  void (*take)(Game& game, TurnState& turn);
+
+  bool OncePerTurn() const { return taken != nullptr; }
 };
 
 inline constexpr int maxCoins = 7;

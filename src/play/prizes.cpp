@@ -27,32 +27,29 @@ void PutBarCoin(const Game& game, int k) {
 bool LongBatTaken(const TurnState& turn) { return turn.batLength != 2; }
 bool ThreeBallsTaken(const TurnState& turn) { return turn.tripleBall != 0; }
 bool BarrierTaken(const TurnState& turn) { return turn.barrierOn != 0; }
-bool NeverTaken(const TurnState& /*turn*/) { return false; }
 
-void TakeLongBat(Game& /*game*/, TurnState& turn, const Prize& prize) {
+// The table's effects share one signature; only the extra life needs the game.
+void TakeLongBat(Game& /*game*/, TurnState& turn) {
   ClearCoinBar();
   turn.batLength = 3;
   turn.coinCount = 0;
-  CrossOutPrizeIcon(prize.legendY);
 }
 
-void TakeThreeBalls(Game& /*game*/, TurnState& turn, const Prize& prize) {
+void TakeThreeBalls(Game& /*game*/, TurnState& turn) {
   turn.tripleBall = 1;
   ClearCoinBar();
   turn.coinCount = 0;
-  CrossOutPrizeIcon(prize.legendY);
 }
 
-void TakeBarrier(Game& /*game*/, TurnState& turn, const Prize& prize) {
+void TakeBarrier(Game& /*game*/, TurnState& turn) {
   ClearCoinBar();
   DrawBarrier();
   turn.barrierOn = 1;
   turn.coinCount = 0;
-  CrossOutPrizeIcon(prize.legendY);
 }
 
 // The life is shown at once; past 99 lives the coins are spent for nothing.
-void TakeLife(Game& game, TurnState& turn, const Prize& /*prize*/) {
+void TakeLife(Game& game, TurnState& turn) {
   SetColour(12);
   int& lives = game.playerLives[game.currentPlayer];
   ++lives;
@@ -69,7 +66,7 @@ const std::array<Prize, 4> prizeTable{{
     {1, 2, prizeArrowsSprite, 1, LongBatTaken, TakeLongBat},
     {3, 4, prizeThreeBallsSprite, 48, ThreeBallsTaken, TakeThreeBalls},
     {5, 6, prizeFrameSprite, 96, BarrierTaken, TakeBarrier},
-    {maxCoins, maxCoins, prizeHeartSprite, 144, NeverTaken, TakeLife},
+    {maxCoins, maxCoins, prizeHeartSprite, 144, nullptr, TakeLife},
 }};
 
 // Until now the three balls have moved as one; ball 2 reverses ball 1's horizontal
@@ -141,8 +138,9 @@ void AdvanceCoin(Game& game, TurnState& turn) {
 // the coins stay.
 void ChoosePrize(Game& game, TurnState& turn) {
   const Prize* prize = PrizeFor(turn.coinCount);
-  if (prize == nullptr || prize->taken(turn)) return;
-  prize->take(game, turn, *prize);
+  if (prize == nullptr || !PrizeOpen(turn, turn.coinCount)) return;
+  prize->take(game, turn);
+  if (prize->OncePerTurn()) CrossOutPrizeIcon(prize->legendY);
   PlayFallingSteps(game.SoundOn);
 }
 
@@ -155,7 +153,7 @@ const Prize* PrizeFor(int coins) {
 
 bool PrizeOpen(const TurnState& turn, int coins) {
   const Prize* prize = PrizeFor(coins);
-  return prize != nullptr && !prize->taken(turn);
+  return prize != nullptr && !(prize->OncePerTurn() && prize->taken(turn));
 }
 
 }  // namespace zentrik
