@@ -206,10 +206,22 @@ bool IsNameCharacter(const std::string& key) {
 
 using NameChars = std::array<std::string, maxNameLength + 1>;
 
-// The keys of a name entry until Enter (true) or Esc (false). Character k of the name
-// stands at `row`, column `column` + k; n is the cursor's offset, one past the last
-// character, and nameChars holds the characters from entry 1.
-bool TypeName(const Menu& menu, int row, int column, NameChars& nameChars, int& n) {
+// A name being typed: character k of the name stands at `row`, column `column` + k; n is
+// the cursor's offset, one past the last character, and chars holds the characters from
+// entry 1.
+struct NameField {
+  int row;
+  int column;
+  NameChars chars{};
+  int n = 1;
+};
+
+// The keys of a name entry until Enter (true) or Esc (false).
+bool TypeName(const Menu& menu, NameField& field) {
+  const int row = field.row;
+  const int column = field.column;
+  NameChars& nameChars = field.chars;
+  int& n = field.n;
   for (;;) {
     PrintAt(row, column + n, "_", 2);
     const std::string key = WaitForKey();
@@ -245,17 +257,17 @@ bool EnterPlayerName(Menu& menu, int p, std::string& playerName) {
           9);
   PrintAt(a + 4, b + 3, "имя:"_cp, 9);
 
-  NameChars nameChars{};
+  NameField field{a + 4, b + 10};
   const std::string& saved = menu.savedNames[p];
-  for (std::size_t k = 0; k < saved.size(); ++k) nameChars[k + 1] = saved.substr(k, 1);
+  for (std::size_t k = 0; k < saved.size(); ++k) field.chars[k + 1] = saved.substr(k, 1);
   PrintAt(a + 4, b + 11, saved, 10);
-  int n = static_cast<int>(saved.size()) + 1;
-  if (!TypeName(menu, a + 4, b + 10, nameChars, n)) return false;
+  field.n = static_cast<int>(saved.size()) + 1;
+  if (!TypeName(menu, field)) return false;
 
   playerName.clear();
-  for (int k = 1; k <= n - 1; ++k) playerName += nameChars[k];
+  for (int k = 1; k <= field.n - 1; ++k) playerName += field.chars[k];
   menu.savedNames[p] = playerName;
-  PrintAt(a + 4, b + 10 + n, " ", 2);
+  PrintAt(a + 4, b + 10 + field.n, " ", 2);
   PlayRisingChirp(menu.SoundOn);
   return true;
 }

@@ -21,15 +21,20 @@ int HallPlace(float score, const HallScores& hallScores) {
   return 0;
 }
 
+// A player's entry in the table.
+struct HallEntry {
+  const std::string& name;
+  float score;
+};
+
 // Moves entries j..19 one place down (the old entry 20 drops out) and puts the new one at j.
-void EnterHallOfFame(int j, const std::string& name, float score, HallNames& hallNames,
-                     HallScores& hallScores) {
+void EnterHallOfFame(int j, HallEntry entry, HallNames& hallNames, HallScores& hallScores) {
   for (int k = hallSize; k >= j + 1; --k) {
     hallNames[k] = hallNames[k - 1];
     hallScores[k] = hallScores[k - 1];
   }
-  hallNames[j] = name;
-  hallScores[j] = score;
+  hallNames[j] = entry.name;
+  hallScores[j] = entry.score;
 }
 
 int PlaceColour(int place) {
@@ -95,7 +100,7 @@ void EnterScores(const PlayerNumbers& playerScores, int playerCount, const Playe
   for (int i = 1; i <= playerCount; ++i) {
     const float score = static_cast<float>(playerScores[i]);
     const int j = HallPlace(score, hallScores);
-    if (j != 0) EnterHallOfFame(j, playerNames[i], score, hallNames, hallScores);
+    if (j != 0) EnterHallOfFame(j, {playerNames[i], score}, hallNames, hallScores);
   }
   SaveHallOfFame(hallNames, hallScores);
 }

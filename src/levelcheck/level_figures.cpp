@@ -102,7 +102,15 @@ struct Placing {
   int dRow, dColumn;
 };
 
-Likeness Laid(const Cells& a, const Cells& b, int occupied, int occupiedB, const Placing& p) {
+// A level's cells and how many of them hold something.
+struct CountedCells {
+  Cells cells;
+  int occupied;
+};
+
+Likeness Laid(const CountedCells& levelA, const CountedCells& levelB, const Placing& p) {
+  const Cells& a = levelA.cells;
+  const Cells& b = levelB.cells;
   int both = 0, differ = 0, kept = 0;
   for (int row = 0; row < 10; ++row) {
     for (int column = 0; column < 12; ++column) {
@@ -115,22 +123,22 @@ Likeness Laid(const Cells& a, const Cells& b, int occupied, int occupiedB, const
     }
   }
   // Bricks of b moved off the field differ from what a has there.
-  differ += occupiedB - kept;
-  const int either = occupied - both;
+  differ += levelB.occupied - kept;
+  const int either = levelA.occupied + levelB.occupied - both;
   return {either > 0 ? double(both) / either : 0.0, 1.0 - differ / 120.0};
 }
 
 }  // namespace
 
 Likeness LikenessOf(const std::string& recordA, const std::string& recordB) {
-  const Cells a = CellsOf(recordA), b = CellsOf(recordB);
-  const int occupiedB = Occupied(b), occupied = Occupied(a) + occupiedB;
+  const Cells cellsA = CellsOf(recordA), cellsB = CellsOf(recordB);
+  const CountedCells a{cellsA, Occupied(cellsA)}, b{cellsB, Occupied(cellsB)};
   Likeness best;
   for (int mirror = 0; mirror < 4; ++mirror) {
     for (int dRow = -likenessShift; dRow <= likenessShift; ++dRow) {
       for (int dColumn = -likenessShift; dColumn <= likenessShift; ++dColumn) {
         const Placing placing{(mirror & 1) != 0, (mirror & 2) != 0, dRow, dColumn};
-        const Likeness laid = Laid(a, b, occupied, occupiedB, placing);
+        const Likeness laid = Laid(a, b, placing);
         best.overlap = std::max(best.overlap, laid.overlap);
         best.identical = std::max(best.identical, laid.identical);
       }

@@ -18,10 +18,18 @@ void AddScore(Game& game, int points) {
   ShowStatusValue(scoreColumn, score);
 }
 
+// What the corner test remembers of a ball through the passes of one cycle.
+struct CornerMemory {
+  int turns = 0;
+  int firstCol = 0;
+  int firstRow = 0;
+};
+
 // One collision pass fills the hit lists from entry 1 on, over what earlier passes of
-// the cycle left there.
+// the cycle left there; the corner memories (by ball, 1..3) last through the cycle.
 struct Pass {
   HitList& hits;
+  std::array<CornerMemory, 4>& memory;
   int nextHit = 1;
   int hitCount = 0;
 
@@ -33,11 +41,12 @@ struct Pass {
   }
 };
 
-// What the corner test remembers of a ball through the passes of one cycle.
-struct CornerMemory {
-  int turns = 0;
-  int firstCol = 0;
-  int firstRow = 0;
+// A ball in its cell (c, r) with its direction, which the tests change.
+struct BallAt {
+  int c;
+  int r;
+  int& dx;
+  int& dy;
 };
 
 // Test (c), with the wedge rule.
@@ -52,7 +61,11 @@ struct CornerMemory {
 // diagonal, into the empty one of its two cells, trying first the one that reversing
 // only its vertical direction leads to. One of the two is always empty: the balls split
 // in a cell they entered from one of them.
-void CornerTest(Game& game, int& dx, int& dy, int c, int r, CornerMemory& memory, Pass& pass) {
+void CornerTest(Game& game, BallAt ball, CornerMemory& memory, Pass& pass) {
+  const int c = ball.c;
+  const int r = ball.r;
+  int& dx = ball.dx;
+  int& dy = ball.dy;
   if (!(Cell(game, c + dx, r - dy) > 0 && Cell(game, c, r - dy) == 0 && Cell(game, c + dx, r) == 0)) {
     return;
   }
@@ -76,7 +89,7 @@ void CornerTest(Game& game, int& dx, int& dy, int c, int r, CornerMemory& memory
 
 // Tests (a) to (f) for ball b. Each needs the ball in play and reads its direction as
 // the tests before it left it.
-void TestBall(Game& game, TurnState& turn, int b, CornerMemory& memory, Pass& pass) {
+void TestBall(Game& game, TurnState& turn, int b, Pass& pass) {
   const int c = turn.ballCol[b];
   const int r = turn.ballRow[b];
   int& dx = turn.ballDX[b];
@@ -91,7 +104,7 @@ void TestBall(Game& game, TurnState& turn, int b, CornerMemory& memory, Pass& pa
     dx = -dx;
     PlayClick(game.SoundOn);
   }
-  if (turn.ballActive[b] == 1) CornerTest(game, dx, dy, c, r, memory, pass);  // (c)
+  if (turn.ballActive[b] == 1) CornerTest(game, {c, r, dx, dy}, pass.memory[b], pass);  // (c)
   if (turn.ballActive[b] == 1 && c == 17 && turn.barrierOn == 1) {  // (d) barrier
     dx = -1;
     PlayClick(game.SoundOn);
@@ -116,8 +129,8 @@ void TestBall(Game& game, TurnState& turn, int b, CornerMemory& memory, Pass& pa
 void RunCollisionPasses(Game& game, TurnState& turn, HitList& hits) {
   std::array<CornerMemory, 4> memory{};
   for (;;) {
-    Pass pass{hits};
-    for (int b = 1; b <= 3; ++b) TestBall(game, turn, b, memory[b], pass);
+    Pass pass{hits, memory};
+    for (int b = 1; b <= 3; ++b) TestBall(game, turn, b, pass);
     if (pass.hitCount == 0) return;
   }
 }

@@ -26,17 +26,23 @@ std::string Repeat(std::string_view piece, int count) {
   return out;
 }
 
-void FillRows(int colour, int firstRow, int lastRow, int column, std::string_view line) {
+// Text rows first..last.
+struct RowSpan {
+  int first;
+  int last;
+};
+
+void FillRows(int colour, RowSpan rows, int column, std::string_view line) {
   SetColour(colour);
-  for (int row = firstRow; row <= lastRow; ++row) PrintAt(row, column, line);
+  for (int row = rows.first; row <= rows.last; ++row) PrintAt(row, column, line);
 }
 
 // Three shaded borders round a black panel, the heading and the four items.
 void DrawMenuPage() {
-  FillRows(15, 1, 23, 1, Repeat("░"_cp, 40));
-  FillRows(7, 3, 21, 4, Repeat("░"_cp, 34));
-  FillRows(8, 5, 19, 7, Repeat("░"_cp, 28));
-  FillRows(8, 7, 17, 10, std::string(22, ' '));
+  FillRows(15, {1, 23}, 1, Repeat("░"_cp, 40));
+  FillRows(7, {3, 21}, 4, Repeat("░"_cp, 34));
+  FillRows(8, {5, 19}, 7, Repeat("░"_cp, 28));
+  FillRows(8, {7, 17}, 10, std::string(22, ' '));
   SetColour(12);
   PrintAt(7, 18, "МЕНЮ :"_cp);
   SetColour(13);
