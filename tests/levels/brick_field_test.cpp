@@ -17,7 +17,6 @@
 #include "fixtures/screen_checks.h"
 #include "flow/sprites.h"
 #include "host/headless/headless_host.h"
-#include "host/png/png_writer.h"
 #include "platform/cp866.h"
 #include "platform/display.h"
 #include "platform/errors.h"
@@ -25,7 +24,6 @@
 #include "platform/machine.h"
 #include "platform/system.h"
 #include "platform/tone.h"
-#include "play/play_screen.h"
 
 namespace zentrik {
 namespace {
@@ -333,23 +331,6 @@ TEST_F(BrickFieldTest, ALevelFileThatIsNoRegularFileOrTooLongIsAnAccessError) {
     }
     CloseAllFiles();
   }
-}
-
-// Pictures to look at, not a check: run with --gtest_also_run_disabled_tests; the PNGs
-// go to the build directory.
-TEST_F(BrickFieldTest, DISABLED_WritesPlayScreenPictures) {
-  const std::string out = ZENTRIK_BUILD_DIR;
-  DrawPlayScreen(sprites.prize);
-  ShowStatusValue(scoreColumn, 120);
-  ShowStatusValue(livesColumn, 10);
-  bool written = false;
-  host.onSleep = [&] {
-    if (written || ToneLog().size() <= 56) return;
-    written = true;
-    EXPECT_TRUE(WriteVisiblePng(out + "/levels-message-box.png"));
-  };
-  Prepare(1);
-  EXPECT_TRUE(WriteVisiblePng(out + "/levels-play-screen.png"));
 }
 
 }  // namespace
