@@ -6,12 +6,19 @@
 namespace zentrik {
 namespace {
 
-// A whole number from `low` to `high`, written in plain decimal digits.
-std::optional<int> WholeNumber(std::string_view text, int low, int high) {
+// The values an option's number may take, both ends included.
+struct NumberRange {
+  int low;
+  int high;
+};
+
+// A whole number within `range`, written in plain decimal digits.
+std::optional<int> WholeNumber(std::string_view text, NumberRange range) {
   int value = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end || value < low || value > high) {
+  if (text.empty() || error != std::errc() || stop != end || value < range.low ||
+      value > range.high) {
     return std::nullopt;
   }
   return value;
@@ -35,15 +42,15 @@ struct Parser {
     return std::nullopt;
   }
 
-  void Number(std::string_view option, std::optional<std::string_view> inlined, int low, int high,
+  void Number(std::string_view option, std::optional<std::string_view> inlined, NumberRange range,
               int& out) {
     const std::optional<std::string_view> text = Value(option, inlined);
     if (!text) return;
-    if (const std::optional<int> value = WholeNumber(*text, low, high)) {
+    if (const std::optional<int> value = WholeNumber(*text, range)) {
       out = *value;
     } else {
       Refuse("bad value '" + std::string(*text) + "' for " + std::string(option) + " (" +
-             std::to_string(low) + " to " + std::to_string(high) + ")");
+             std::to_string(range.low) + " to " + std::to_string(range.high) + ")");
     }
   }
 
@@ -83,9 +90,9 @@ struct Parser {
     } else if (option == "--user-files") {
       Flag(option, inlined, options.userFiles);
     } else if (option == "--scale") {
-      Number(option, inlined, 1, maxWindowScale, options.windowScale);
+      Number(option, inlined, {1, maxWindowScale}, options.windowScale);
     } else if (option == "--volume") {
-      Number(option, inlined, 0, 100, options.volumePercent);
+      Number(option, inlined, {0, 100}, options.volumePercent);
     } else if (option == "--levels") {
       const std::optional<std::string_view> file = Value(option, inlined);
       if (file && file->empty()) Refuse("option --levels needs a file name");

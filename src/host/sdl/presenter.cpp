@@ -215,17 +215,19 @@ PixelSize Presenter::WindowSize() const {
 
 namespace {
 
-// Whether two pictures of `width` differ in pixels first..first+length-1 of rows
-// top..bottom (a run of whole rows compares as one block).
+// Whether two pictures of `width` differ inside `area` (a run of whole rows compares as
+// one block).
 template <typename Pixel>
-bool Differs(const Pixel* a, const Pixel* b, int width, int top, int bottom, int first, int length) {
-  if (first == 0 && length == width) {
-    const auto at = static_cast<std::ptrdiff_t>(top) * width;
-    const auto bytes = static_cast<std::size_t>(bottom - top + 1) * static_cast<std::size_t>(width) * sizeof(Pixel);
+bool Differs(const Pixel* a, const Pixel* b, int width, const PixelArea& area) {
+  const int length = area.lastColumn - area.firstColumn + 1;
+  if (area.firstColumn == 0 && length == width) {
+    const auto at = static_cast<std::ptrdiff_t>(area.firstRow) * width;
+    const auto bytes = static_cast<std::size_t>(area.lastRow - area.firstRow + 1) *
+                       static_cast<std::size_t>(width) * sizeof(Pixel);
     return std::memcmp(a + at, b + at, bytes) != 0;
   }
-  for (int y = top; y <= bottom; ++y) {
-    const auto at = static_cast<std::ptrdiff_t>(y) * width + first;
+  for (int y = area.firstRow; y <= area.lastRow; ++y) {
+    const auto at = static_cast<std::ptrdiff_t>(y) * width + area.firstColumn;
     // A whole tile's row is a comparison of fixed length, which the compiler does inline.
     const bool rowDiffers = length == changeTileWidth
                                 ? std::memcmp(a + at, b + at, changeTileWidth * sizeof(Pixel)) != 0
@@ -245,11 +247,11 @@ std::vector<PixelArea> ChangedAreas(const Pixel* a, const Pixel* b, int width, i
     const std::size_t begin = areas.size();
     const int top = band * changeTileHeight;
     const int bottom = std::min(height, top + changeTileHeight) - 1;
-    if (!Differs(a, b, width, top, bottom, 0, width)) continue;
+    if (!Differs(a, b, width, PixelArea{top, bottom, 0, width - 1})) continue;
     for (int tile = 0; tile * changeTileWidth < width; ++tile) {
       const int left = tile * changeTileWidth;
       const int right = std::min(width, left + changeTileWidth) - 1;
-      if (!Differs(a, b, width, top, bottom, left, right - left + 1)) continue;
+      if (!Differs(a, b, width, PixelArea{top, bottom, left, right})) continue;
       if (areas.size() > begin && areas.back().lastColumn == left - 1) {
         areas.back().lastColumn = right;
       } else {

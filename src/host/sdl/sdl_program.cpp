@@ -46,13 +46,22 @@ constexpr int padLookoutMs = 1000;
 // The event that wakes a sleeping main loop from another thread.
 std::atomic<Uint32> wakeEvent{0};
 
+// What the main loop and the game thread work with for one run: the host, the window's
+// presenter, the speaker, the event that says the game has ended, and the gamepads.
+struct SdlRoom {
+  SdlHost& host;
+  Presenter& presenter;
+  SdlAudio& speaker;
+  Uint32 gameEndedEvent;
+  Gamepads& gamepads;
+};
+
 // The main thread: SDL events, the keyboard, and the 70 Hz presentation tick.
 class MainLoop {
  public:
-  MainLoop(SdlHost& host, Presenter& presenter, SdlAudio& speaker, Uint32 gameEndedEvent,
-           Gamepads& gamepads)
-      : host_(host), presenter_(presenter), speaker_(speaker), gameEndedEvent_(gameEndedEvent),
-        gamepads_(gamepads) {}
+  explicit MainLoop(const SdlRoom& room)
+      : host_(room.host), presenter_(room.presenter), speaker_(room.speaker),
+        gameEndedEvent_(room.gameEndedEvent), gamepads_(room.gamepads) {}
 
   void Run() {
     while (!gameEnded_) {
@@ -281,8 +290,7 @@ void OfferOnlyWindowingDrivers() {
 }
 
 // The game on a thread of its own, the main loop on this one, until the game ends.
-int RunGameBesideMainLoop(int (*game)(), SdlHost& host, Presenter& presenter, SdlAudio& speaker,
-                          Uint32 gameEndedEvent, Gamepads& gamepads) {
+int RunGameBesideMainLoop(int (*game)(), const SdlRoom& room) {
   std::atomic<int> gameStatus{1};
   std::promise<void> prioritySet;
   std::thread gameThread([&] {
@@ -291,7 +299,7 @@ int RunGameBesideMainLoop(int (*game)(), SdlHost& host, Presenter& presenter, Sd
     prioritySet.set_value();
     gameStatus.store(game());
     SDL_Event ended{};
-    ended.type = gameEndedEvent;
+    ended.type = room.gameEndedEvent;
     while (SDL_PushEvent(&ended) < 0) SDL_Delay(1);  // a full queue empties as the loop runs
   });
   // SDL's hints are not guarded by a lock: the game thread sets and resets one while it
@@ -300,7 +308,7 @@ int RunGameBesideMainLoop(int (*game)(), SdlHost& host, Presenter& presenter, Sd
   // The presentation tick paces every palette setting.
   SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
   WakeOnTime();
-  MainLoop(host, presenter, speaker, gameEndedEvent, gamepads).Run();
+  MainLoop(room).Run();
   gameThread.join();
   return gameStatus.load();
 }
@@ -357,7 +365,7 @@ int RunSdlProgram(int (*game)(), const ProgramOptions& options) {
       // Open until the last picture has gone, so that a pad button can end its hold too.
       Gamepads gamepads;
       gamepads.Open(WakeSdlMainLoop);
-      status = RunGameBesideMainLoop(game, host, presenter, speaker, gameEndedEvent, gamepads);
+      status = RunGameBesideMainLoop(game, {host, presenter, speaker, gameEndedEvent, gamepads});
       // Left from the exit screen, not closed: its lines stay in the window a moment.
       const bool endsOnExitScreen = !options.edit;
       if (const std::int64_t holdNs = LastPictureHoldNs(status, host.QuitRequested(), endsOnExitScreen);

@@ -52,8 +52,8 @@ std::vector<std::string> BrowserPadMapper::Read(int pad, const PadReading& readi
   std::vector<std::string> keys;
   PadState& state = pads_[pad];
   ReadButtons(pad, reading.buttons, nowNs, keys);
-  ReadStick(pad, 0, reading.stickX, state.stickX, nowNs, keys);
-  ReadStick(pad, 1, reading.stickY, state.stickY, nowNs, keys);
+  ReadStick({pad, 0, reading.stickX}, state.stickX, nowNs, keys);
+  ReadStick({pad, 1, reading.stickY}, state.stickY, nowNs, keys);
   return keys;
 }
 
@@ -73,13 +73,15 @@ void BrowserPadMapper::ReadButtons(int pad, std::uint32_t buttons, std::int64_t 
   }
 }
 
-void BrowserPadMapper::ReadStick(int pad, int axis, double value, int& direction,
-                                 std::int64_t nowNs, std::vector<std::string>& keys) {
-  const int now = StickDirection(value, direction);
+void BrowserPadMapper::ReadStick(const StickReading& stick, int& direction, std::int64_t nowNs,
+                                 std::vector<std::string>& keys) {
+  const int now = StickDirection(stick.value, direction);
   if (now == direction) return;
-  if (direction != 0) repeater_.Release(StickInput(pad, axis, direction));
+  if (direction != 0) repeater_.Release(StickInput(stick.pad, stick.axis, direction));
   direction = now;
-  if (now != 0) Press(StickInput(pad, axis, now), StickKey(axis, now), nowNs, keys);
+  if (now != 0) {
+    Press(StickInput(stick.pad, stick.axis, now), StickKey(stick.axis, now), nowNs, keys);
+  }
 }
 
 void BrowserPadMapper::Press(int input, const std::string& key, std::int64_t nowNs,

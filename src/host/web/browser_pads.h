@@ -58,7 +58,14 @@ class BrowserPadMapper {
   };
 
   void ReadButtons(int pad, std::uint32_t buttons, std::int64_t nowNs, std::vector<std::string>& keys);
-  void ReadStick(int pad, int axis, double value, int& direction, std::int64_t nowNs,
+  // One axis of one pad's stick as read: 0 across, 1 up and down; its value from -1 to 1.
+  struct StickReading {
+    int pad;
+    int axis;
+    double value;
+  };
+
+  void ReadStick(const StickReading& stick, int& direction, std::int64_t nowNs,
                  std::vector<std::string>& keys);
   void Press(int input, const std::string& key, std::int64_t nowNs, std::vector<std::string>& keys);
 
