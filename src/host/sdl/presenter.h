@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/sdl/changed_areas.h"
 #include "host/sdl/sdl_handles.h"
 #include "platform/display.h"
 
@@ -39,28 +40,6 @@ std::optional<PixelSize> PicturePixelAt(PixelSize window, int x, int y);
 // The picture enlarged by whole multiples, each axis the largest that fits in the box
 // (at least 1): what nearest-neighbour sampling makes before the linear stretch.
 PixelSize PrescaledSize(PixelSize picture, PixelSize box);
-
-// A rectangle of pixels, first..last on each axis.
-struct PixelArea {
-  int firstRow, lastRow, firstColumn, lastColumn;
-  bool operator==(const PixelArea&) const = default;
-};
-
-// Where two pictures of this size differ, as tiles of `changeTileWidth` x
-// `changeTileHeight` pixels: the changed tiles of a band of rows joined into runs
-// and runs of neighbouring bands that span the same columns joined into one area.
-// Empty when the pictures are equal.
-inline constexpr int changeTileWidth = 16;
-inline constexpr int changeTileHeight = 8;
-template <typename Pixel>
-std::vector<PixelArea> ChangedAreas(const Pixel* a, const Pixel* b, int width, int height);
-// The smallest area holding every pixel in which the pictures differ inside `area`
-// (first rows after last ones when none).
-template <typename Pixel>
-PixelArea ChangedPixels(const Pixel* a, const Pixel* b, int width, const PixelArea& area);
-// Areas of the same rows, in order along them, joined where at most `gapColumns` lie
-// between them.
-std::vector<PixelArea> JoinedAreas(const std::vector<PixelArea>& areas, int gapColumns);
 
 // The picture scaled into a box, as 0x00RRGGBB rows: enlarged by whole multiples with
 // nearest-neighbour sampling (PrescaledSize), then stretched to the box by linear
