@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 // include its own files and the rooms on the floors below its own; rooms on one floor
 // do not include each other. A new room is drawn here before its first file lands.
 constexpr const char* house = R"(
-  main.cpp  host/web/web_main.cpp      | the entries: the game on the SDL host, on the web host
+  main.cpp  web_main.cpp               | the entries: the game on the SDL host, on the web host
   editor                               | the level editor
   levelcheck                           | the level check: the game's ball cycle played by machine
   flow                                 | start-up and sprite set, intro and logo, main menu
@@ -96,7 +96,7 @@ int PlatformFloorOf(const std::string& path) {
 bool IsEntry(const std::string& room) {
   return TheHouse().FloorOf(room) == int(TheHouse().floors.size()) - 1;
 }
-bool IsHost(const std::string& room) { return room.rfind("host/", 0) == 0 && !IsEntry(room); }
+bool IsHost(const std::string& room) { return room.rfind("host/", 0) == 0; }
 bool IsGameRoom(const std::string& room) {
   return room != "platform" && !IsHost(room) && !IsEntry(room);
 }
@@ -356,7 +356,7 @@ TEST(LayoutTest, RoomsOfPaths) {
   EXPECT_EQ(RoomOf("host/sdl/audio.cpp"), "host/sdl");
   EXPECT_EQ(RoomOf("host/keys/pc_keyboard.h"), "host/keys");
   EXPECT_EQ(RoomOf("main.cpp"), "main.cpp");
-  EXPECT_EQ(RoomOf("host/web/web_main.cpp"), "host/web/web_main.cpp");
+  EXPECT_EQ(RoomOf("web_main.cpp"), "web_main.cpp");
   EXPECT_EQ(RoomOf("host/web/web_host.cpp"), "host/web");
   EXPECT_EQ(RoomOf("game_types.h"), "game_types.h");
   EXPECT_EQ(RoomOf("play/ball.h"), "play");
@@ -402,7 +402,7 @@ std::vector<SourceFile> SoundTree() {
       {"play/ball.h", "#pragma once\n"},
       {"flow/entry.h", "#include \"play/ball.h\"\n"},
       {"host/web/web_host.h", "#include \"platform/display.h\"\n#include <emscripten.h>\n"},
-      {"host/web/web_main.cpp", "#include \"flow/entry.h\"\n#include \"web_host.h\"\n"},
+      {"web_main.cpp", "#include \"flow/entry.h\"\n#include \"host/web/web_host.h\"\n"},
   };
 }
 
