@@ -17,7 +17,7 @@ play_packages=(
 )
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-tidy
   ninja-build python3
   desktop-file-utils appstream mandoc xvfb xdotool
   debhelper dpkg-dev lintian

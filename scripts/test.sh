@@ -8,26 +8,37 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh" --tests
 jobs="$(nproc)"
+# The presets are read from the tree's top folder.
+cd "$root"
 # A new build folder is made for Ninja, so that every run of a fresh clone checks that
 # generator too; a folder made earlier keeps the generator it was made with.
 export CMAKE_GENERATOR="${CMAKE_GENERATOR:-Ninja}"
 
-# build_and_test KIND CMAKE-OPTION...: configures build/KIND with the tests, builds it
-# and runs its tests.
+# build_and_test KIND: configures build/KIND from the preset KIND in CMakePresets.json
+# (the tests on, warnings as errors), builds it and runs its tests.
 build_and_test() {
-  local kind="$1" build="$root/build/$1" start="$SECONDS"
-  shift
+  local kind="$1" start="$SECONDS"
   echo "=== $kind build ==="
-  cmake -S "$root" -B "$build" -DZENTRIK_TESTS=ON -DZENTRIK_WERROR=ON "$@" >/dev/null
-  cmake --build "$build" -j"$jobs"
+  cmake --preset "$kind" >/dev/null
+  cmake --build --preset "$kind" -j"$jobs"
   echo "=== $kind tests ==="
-  ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$jobs" --timeout 600
+  ctest --preset "$kind" -j"$jobs"
   echo "=== $kind passed in $((SECONDS - start)) s ==="
 }
 
-build_and_test release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTRIK_FUZZ=ON
-build_and_test asan -DCMAKE_BUILD_TYPE=Debug -DZENTRIK_SANITIZE=ON
-build_and_test tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTRIK_TSAN=ON
+build_and_test release
+echo "=== clang-tidy ==="
+# The checks of .clang-tidy over every native file of the release build's compile
+# database (src, tests, tools, bench). Clang 14 reads libstdc++'s <source_location> as
+# missing, so it is given the fuzz targets' stand-in for it.
+start="$SECONDS"
+tidy="$(command -v run-clang-tidy-14 || command -v run-clang-tidy)"
+"$tidy" -p "$root/build/release" -j"$jobs" -quiet -extra-arg=-I"$root/tests/fuzz/compat" \
+  "$root/(src|tests|tools|bench)/" >"$root/build/release/clang-tidy.log" 2>&1 ||
+  { grep -E 'warning:|error:' "$root/build/release/clang-tidy.log"; exit 1; }
+echo "=== clang-tidy passed in $((SECONDS - start)) s ==="
+build_and_test asan
+build_and_test tsan
 echo "=== installed layout ==="
 "$root/scripts/check-install.sh" "$root/build/release"
 echo "=== Debian package ==="

@@ -93,7 +93,7 @@ bool Save(Editor& editor) {
     editor.notice = {Line("Записано"_cp, 10)};
     return true;
   }
-  std::fprintf(stderr, "Zentrik: %s cannot be written: %s\n", editor.file.c_str(), why.c_str());
+  std::fprintf(stderr, "zentrik: %s cannot be written: %s\n", editor.file.c_str(), why.c_str());
   editor.notice = {Line("Запись не"_cp, 12), Line("удалась!"_cp, 12)};
   return false;
 }
@@ -197,9 +197,9 @@ void KeepUnsavedChanges(const Editor& editor) {
   const std::string kept = editor.file + ".unsaved";
   std::string why;
   if (SaveLevelSetFile(kept, RecordsOf(editor.state), why)) {
-    std::fprintf(stderr, "Zentrik: the changes not saved are kept in %s\n", kept.c_str());
+    std::fprintf(stderr, "zentrik: the changes not saved are kept in %s\n", kept.c_str());
   } else {
-    std::fprintf(stderr, "Zentrik: the changes not saved are lost: %s: %s\n", kept.c_str(), why.c_str());
+    std::fprintf(stderr, "zentrik: the changes not saved are lost: %s: %s\n", kept.c_str(), why.c_str());
   }
 }
 
@@ -214,7 +214,7 @@ void EditLevelSet(const std::string& file) {
   if (!ReadEditedSet(editor)) {
     // The entries refuse such a file before the editor starts; a file changed since
     // then is not overwritten with an empty set.
-    std::fprintf(stderr, "Zentrik: %s is not a level set\n", file.c_str());
+    std::fprintf(stderr, "zentrik: %s is not a level set\n", file.c_str());
     return;
   }
   DrawWholeScreen(editor);

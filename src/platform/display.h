@@ -69,7 +69,4 @@ void SnapshotVisible(PresentedFrame& frame);
 // Converts a snapshot to width*height 0x00RRGGBB pixels.
 void FrameToRgb(const PresentedFrame& frame, std::uint32_t* rgbOut);
 
-// Called by the machine when it is installed: the system's text screen (Text80, 7 on 0).
-void ResetDisplay();
-
 }  // namespace zentrik

@@ -65,7 +65,12 @@ int FollowLinks(const std::string& path, std::string& target) {
     if (length < 0) return errno;
     if (static_cast<std::size_t>(length) >= next.size()) return ENAMETOOLONG;  // it changed
     next.resize(static_cast<std::size_t>(length));
-    target = next.starts_with('/') ? next : FolderOf(target) + next;
+    if (next.starts_with('/')) {
+      target = next;
+    } else {
+      target = FolderOf(target);
+      target += next;
+    }
   }
 }
 

@@ -73,7 +73,9 @@ struct Wave {
 
 Wave WaveOf(const ToneRecord& tone) {
   const int divisor = SpeakerDivisor(tone.frequency);
-  return Wave{static_cast<double>(divisor), static_cast<double>((divisor + 1) / 2)};
+  // The high half of an odd period is the longer one: the division is meant to be whole.
+  const int highHalf = (divisor + 1) / 2;
+  return Wave{static_cast<double>(divisor), static_cast<double>(highHalf)};
 }
 
 // Timer counts from the tone's phase start to ns.

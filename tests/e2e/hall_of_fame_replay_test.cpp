@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -15,7 +16,6 @@
 #include "platform/quit_signals.h"
 #include "replay_checks.h"
 
-extern char** environ;
 
 namespace zentrik::e2e {
 namespace {
@@ -53,6 +53,7 @@ TEST_F(ReplayTest, GamesEndingTogetherKeepEveryEntry) {
       std::ofstream(scriptName) << Game("Racer" + std::to_string(g), "60 Space\n66 Space\n70 quit\n");
       std::vector<std::string> arguments = {replay, scriptName, "--wav", "/dev/null", "--data", ZENTRIK_BUILD_DIR};
       std::vector<char*> argv;
+      argv.reserve(arguments.size() + 1);
       for (std::string& argument : arguments) argv.push_back(argument.data());
       argv.push_back(nullptr);
       posix_spawn_file_actions_t actions;

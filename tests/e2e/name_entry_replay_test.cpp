@@ -127,7 +127,8 @@ TEST_F(ReplayTest, OnePlayerGameEndsByGAndEntersTheHallOfFame) {
   EXPECT_TRUE(SelectorOnItem(menu, 1));
   EXPECT_TRUE(ShowsText(menu, 12, 12, "ИГРАЕТ ОДИН ЧЕЛОВЕК"_cp, 9));
   const std::string hall = HallFile();
-  const std::string entry = "\"" + std::string("ИГРОК 1"_cp) + "\",";
+  const std::string_view player = "ИГРОК 1"_cp;
+  const std::string entry = "\"" + std::string(player) + "\",";
   const std::size_t at = hall.find(entry);
   ASSERT_NE(at, std::string::npos) << hall;
   EXPECT_EQ(at, 0u);  // first place of an empty hall

@@ -131,7 +131,8 @@ TEST(EditorFigures, FollowTheLevelWithinASecond) {
   }
   host.inner.AddKey(at + 3, keyEsc);
   host.inner.AddKey(at + 3.1, "N");
-  const std::string rows = std::string("Ряды"_cp) + "  ";
+  const std::string_view rowsLabel = "Ряды"_cp;
+  const std::string rows = std::string(rowsLabel) + "  ";
   double emptyAt = -1, stonesAt = -1;
   host.onIdle = [&] {
     if (ActivePage() != 0) return;

@@ -54,6 +54,7 @@ std::vector<float> StartRandoms(int count) {
   HeadlessHost host;
   MachineScope machine(host);
   std::vector<float> numbers;
+  numbers.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) numbers.push_back(NextRandom());
   return numbers;
 }

@@ -107,7 +107,7 @@ std::string RoomOf(const std::string& path) {
   if (TheHouse().FloorOf(path) >= 0) return path;
   const std::size_t slash = path.find('/');
   if (slash == std::string::npos) return path;
-  const std::string first = path.substr(0, slash);
+  std::string first = path.substr(0, slash);
   if (first != "host") return first;
   return path.substr(0, path.find('/', slash + 1));
 }
@@ -275,7 +275,7 @@ class Layout {
   // standard library, SDL, libpng). A quoted name is looked for beside the including
   // file, then from src/; one found in neither place is taken as named from src/.
   std::string TargetOf(const std::string& path, const Include& include) const {
-    const std::string beside = (fs::path(path).parent_path() / include.path).lexically_normal();
+    std::string beside = (fs::path(path).parent_path() / include.path).lexically_normal();
     if (include.quoted && Has(beside)) return beside;
     if (Has(include.path)) return include.path;
     return include.quoted ? include.path : "";

@@ -85,7 +85,7 @@ TEST(LevelSetWriter, RandomLevelsComeBackThroughTheGamesReaderAndDecoder) {
     // Sparse and dense levels alike, so that blanks at the ends come up often.
     const int empties = static_cast<int>(random() % 10);
     for (auto& row : cells) {
-      for (int& cell : row) cell = static_cast<int>(random() % 10) < empties ? 0 : 1 + random() % 4;
+      for (int& cell : row) cell = static_cast<int>(random() % 10) < empties ? 0 : static_cast<int>(1 + random() % 4);
     }
     records.push_back(EncodeLevelCells(cells));
   }

@@ -58,7 +58,8 @@ class TextTest : public ::testing::Test {
 };
 
 TEST_F(TextTest, FullRowFitsAndLineEndTakesTheNextRow) {
-  const std::string frame = std::string("┌"_cp) + std::string(38, '\xC4') + std::string("┐"_cp);
+  const std::string_view left = "┌"_cp, right = "┐"_cp;
+  const std::string frame = std::string(left) + std::string(38, '\xC4') + std::string(right);
   ASSERT_EQ(frame.size(), 40u);
   SetCursor(1, 1);
   PrintText(frame, lineEnd);

@@ -49,8 +49,9 @@ TEST(HelpScreen, PageHoldsTheFrameTheArrowsAndNothingBelowRowTwenty) {
   HelpScreen();
 
   // The help page stays on page 1 after closing.
-  std::string frameTop = std::string("┌"_cp);
-  for (int i = 0; i < 38; ++i) frameTop += std::string("─"_cp);
+  const std::string_view corner = "┌"_cp, edge = "─"_cp;
+  std::string frameTop(corner);
+  for (int i = 0; i < 38; ++i) frameTop += edge;
   frameTop += std::string("┐"_cp);
   EXPECT_TRUE(testing::RowShowsText(1, 1, 1, frameTop, 13));
   EXPECT_TRUE(testing::RowShowsText(1, 11, 2, "\x18/\x19 - "_cp, 10)) << "arrow glyphs 24 and 25";

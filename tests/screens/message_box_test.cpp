@@ -60,19 +60,24 @@ constexpr std::string_view P[9] = {
     "│▓▓▒▒░░       ░░▒▒▓▓│"_cp, "│▒▒░░           ░░▒▒│"_cp, "│░░               ░░│"_cp,
 };
 
+// The edges of the first three frames, named here rather than written in the table below
+// (clang 14's front end fails on these literals inside it).
+constexpr std::string_view Top[3] = {"┌───────────────┐"_cp, "┌─────────────────┐"_cp,
+                                     "┌───────────────────┐"_cp};
+constexpr std::string_view Bottom[3] = {"└───────────────┘"_cp, "└─────────────────┘"_cp,
+                                        "└───────────────────┘"_cp};
+constexpr std::string_view Inside = "│                 │"_cp;
+
 std::vector<std::vector<Line>> Frames() {
   std::vector<std::vector<Line>> frames = {
-      {{13, 15, "┌───────────────┐"_cp}, {14, 15, "└───────────────┘"_cp}},
-      {{12, 14, "┌─────────────────┐"_cp},
-       {13, 14, "│                 │"_cp},
-       {14, 14, "│                 │"_cp},
-       {15, 14, "└─────────────────┘"_cp}},
-      {{11, 13, "┌───────────────────┐"_cp},
+      {{13, 15, Top[0]}, {14, 15, Bottom[0]}},
+      {{12, 14, Top[1]}, {13, 14, Inside}, {14, 14, Inside}, {15, 14, Bottom[1]}},
+      {{11, 13, Top[2]},
        {12, 13, P[0]},
        {13, 13, P[1]},
        {14, 13, P[1]},
        {15, 13, P[0]},
-       {16, 13, "└───────────────────┘"_cp}},
+       {16, 13, Bottom[2]}},
   };
   const int outer[9] = {1, 2, 3, 4, 5, 6, 7, 8, 0};
   const int middle[9] = {2, 3, 4, 5, 6, 7, 8, 0, 0};

@@ -16,7 +16,6 @@
 
 #include "host/sdl/sdl_program.h"
 
-extern char** environ;
 
 namespace zentrik {
 namespace {
@@ -60,6 +59,7 @@ Ended RunGame(const std::vector<std::string>& changes) {
     if (change.find('=') != std::string::npos) environment.push_back(change);
   }
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (std::string& variable : environment) envp.push_back(variable.data());
   envp.push_back(nullptr);
 
@@ -106,7 +106,7 @@ Ended RunGame(const std::vector<std::string>& changes) {
 TEST(NoDisplay, TheChosenDriverFailingEndsTheGameWithOneLine) {
   const Ended ended = RunGame({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"});
   EXPECT_EQ(ended.status, 1);
-  EXPECT_TRUE(ended.errorOutput.starts_with("Zentrik: cannot open a window: ")) << ended.errorOutput;
+  EXPECT_TRUE(ended.errorOutput.starts_with("zentrik: cannot open a window: ")) << ended.errorOutput;
   EXPECT_NE(ended.errorOutput.find("x11"), std::string::npos) << ended.errorOutput;
   EXPECT_EQ(ended.errorOutput.find('\n'), ended.errorOutput.size() - 1) << ended.errorOutput;
 }
@@ -121,7 +121,7 @@ TEST(NoDisplay, NoDisplayAtAllEndsTheGameWithOneLine) {
     SCOPED_TRACE(runtimeFolder);
     const Ended ended = RunGame({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", runtimeFolder});
     EXPECT_EQ(ended.status, 1);
-    EXPECT_TRUE(ended.errorOutput.starts_with("Zentrik: cannot open a window: ")) << ended.errorOutput;
+    EXPECT_TRUE(ended.errorOutput.starts_with("zentrik: cannot open a window: ")) << ended.errorOutput;
     EXPECT_EQ(ended.errorOutput.find('\n'), ended.errorOutput.size() - 1) << ended.errorOutput;
   }
 }

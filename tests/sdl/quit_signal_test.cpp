@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
 
 namespace zentrik {
 namespace {
@@ -39,6 +38,7 @@ int StatusAfterSignal(int signal) {
                                          std::string("HOME=") + folder, "ASAN_OPTIONS=detect_leaks=0",
                                          "TSAN_OPTIONS=exitcode=0"});
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (std::string& variable : environment) envp.push_back(variable.data());
   envp.push_back(nullptr);
 

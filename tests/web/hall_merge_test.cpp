@@ -66,6 +66,7 @@ TEST(HallMerge, EntersWhatTheKeptTableLacksAsTheGameEntersAScore) {
 
 TEST(HallMerge, AFullTableDropsItsLastEntryAndKeepsOutALowerOne) {
   std::vector<std::string> full;
+  full.reserve(20);
   for (int i = 0; i < 20; ++i) full.push_back("\"x\"," + std::to_string(100 - i));
   HallLines table = full;
   EXPECT_FALSE(EnterMissing(table, {"\"low\",81"}));  // not above the last entry, 81

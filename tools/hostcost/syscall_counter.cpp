@@ -49,7 +49,9 @@ namespace {
     } else if (status >> 16 == 0 && signal != SIGTRAP) {
       deliver = signal;  // a real signal goes on to the thread
     }
-    ptrace(PTRACE_SYSCALL, thread, nullptr, reinterpret_cast<void*>(static_cast<long>(deliver)));
+    // ptrace takes the signal to deliver in its pointer argument.
+    ptrace(PTRACE_SYSCALL, thread, nullptr,
+           reinterpret_cast<void*>(static_cast<long>(deliver)));  // NOLINT(performance-no-int-to-ptr)
   }
 }
 

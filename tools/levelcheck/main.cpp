@@ -70,7 +70,7 @@ std::vector<std::string> ReadTitles(const std::string& path) {
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.starts_with("=")) {
-      const auto start = line.find_first_not_of(" ", 1);
+      const auto start = line.find_first_not_of(' ', 1);
       titles.push_back(start == std::string::npos ? "" : line.substr(start));
     }
   }

@@ -160,7 +160,7 @@ void PadWaker::Watch(const std::vector<std::string>& devices) {
   Interrupt();
 }
 
-void PadWaker::Interrupt() {
+void PadWaker::Interrupt() const {
   const std::uint64_t one = 1;
   if (control_ >= 0) (void)!write(control_, &one, sizeof one);
 }

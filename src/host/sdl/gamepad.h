@@ -66,7 +66,7 @@ class PadWaker {
 
  private:
   void Run();
-  void Interrupt();
+  void Interrupt() const;
 
   void (*wake_)();
   int control_ = -1;  // an eventfd: the device list changed, or the thread is to end

@@ -48,7 +48,7 @@ std::int64_t MonotonicNowNs() {
 }
 
 void ReportSdlFailure(const char* what) {
-  std::fprintf(stderr, "Zentrik: %s: %s\n", what, SDL_GetError());
+  std::fprintf(stderr, "zentrik: %s: %s\n", what, SDL_GetError());
 }
 
 // a + (b - a) * weight / 256, channel by channel.

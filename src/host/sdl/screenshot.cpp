@@ -26,7 +26,7 @@ std::string SaveScreenshot(const std::string& directory) {
   std::vector<std::uint32_t> rgb(static_cast<std::size_t>(frame->width) *
                                  static_cast<std::size_t>(frame->height));
   FrameToRgb(*frame, rgb.data());
-  const std::string name = NextScreenshotName(directory);
+  std::string name = NextScreenshotName(directory);
   const std::string path = (std::filesystem::path(directory) / name).string();
   if (!WritePng(path, rgb.data(), frame->width, frame->height)) return "";
   return name;

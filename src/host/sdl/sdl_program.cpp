@@ -250,9 +250,9 @@ class MainLoop {
   static void SaveScreenshotHere() {
     const std::string name = SaveScreenshot(ScreenshotDirectory());
     if (name.empty()) {
-      std::fprintf(stderr, "Zentrik: the screenshot cannot be written\n");
+      std::fprintf(stderr, "zentrik: the screenshot cannot be written\n");
     } else {
-      std::fprintf(stderr, "Zentrik: screenshot %s\n", name.c_str());
+      std::fprintf(stderr, "zentrik: screenshot %s\n", name.c_str());
     }
   }
 
@@ -278,6 +278,7 @@ void OfferOnlyWindowingDrivers() {
   const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the variable as well
   if (chosen != nullptr && *chosen != '\0') return;
   std::vector<std::string> available;
+  available.reserve(static_cast<std::size_t>(std::max(SDL_GetNumVideoDrivers(), 0)));
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) available.emplace_back(SDL_GetVideoDriver(i));
   // Wayland is reached through XDG_RUNTIME_DIR, or a WAYLAND_DISPLAY that is a full path;
   // without either its library prints a complaint of its own before failing.
@@ -340,7 +341,7 @@ int RunSdlProgram(int (*game)(), const ProgramOptions& options) {
   OfferOnlyWindowingDrivers();
   SetWindowClass();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "Zentrik: cannot open a window: %s\n", SDL_GetError());
+    std::fprintf(stderr, "zentrik: cannot open a window: %s\n", SDL_GetError());
     return 1;
   }
   int status = 1;
@@ -358,7 +359,7 @@ int RunSdlProgram(int (*game)(), const ProgramOptions& options) {
         if (speaker.Open(host.Clock(), options.volumePercent)) {
           host.SetSpeaker(&speaker);
         } else {
-          std::fprintf(stderr, "Zentrik: no sound device (%s); the game runs silently\n", SDL_GetError());
+          std::fprintf(stderr, "zentrik: no sound device (%s); the game runs silently\n", SDL_GetError());
         }
       }
 

@@ -243,7 +243,7 @@ mergeInto(LibraryManager.library, {
     try {
       window.localStorage.setItem('Zentrik/' + UTF8ToString(name), text);
     } catch (e) {
-      console.warn('Zentrik: the browser does not keep ' + UTF8ToString(name) + ': ' + e);
+      console.warn('zentrik: the browser does not keep ' + UTF8ToString(name) + ': ' + e);
       if (Module['onStorageRefused']) Module['onStorageRefused']();
       return 0;
     }
