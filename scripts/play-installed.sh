@@ -10,6 +10,10 @@
 set -euo pipefail
 zentrik="$1"
 work="$2"
+# The table's length is the game's own: a line a place, as many places as hallSize says.
+places="$(sed -n 's/^inline constexpr int hallSize = \([0-9]*\);.*/\1/p' \
+  "$(dirname "$0")/../src/halloffame/hall_file.h")"
+[ -n "$places" ] || { echo "play-installed: no hallSize in src/halloffame/hall_file.h" >&2; exit 1; }
 fail() {
   echo "play-installed: $*" >&2
   [ -f "$work/game.err" ] && sed 's/^/  game: /' "$work/game.err" >&2
@@ -40,14 +44,14 @@ game=$!
 window="$(timeout 20 xdotool search --sync --name '^Zentrik$' | head -1)" || fail "no window"
 hall="$work/data/zentrik/Zentrik.his"
 for _ in $(seq 600); do
-  [ -f "$hall" ] && [ "$(wc -l <"$hall")" -eq 20 ] && break
+  [ -f "$hall" ] && [ "$(wc -l <"$hall")" -eq "$places" ] && break
   kill -0 "$game" 2>/dev/null || fail "the game ended on its own"
   xdotool key --window "$window" Return 2>/dev/null || true
   sleep 0.05
   xdotool key --window "$window" g 2>/dev/null || true
   sleep 0.05
 done
-[ -f "$hall" ] && [ "$(wc -l <"$hall")" -eq 20 ] || fail "no hall of fame of 20 lines in $hall"
+[ -f "$hall" ] && [ "$(wc -l <"$hall")" -eq "$places" ] || fail "no hall of fame of $places lines in $hall"
 # What a window manager's close button would ask for, without one: SIGTERM, which ends
 # the game as closing its window does.
 kill -TERM "$game"
