@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "flow/sprites.h"
 #include "levels/brick_field.h"
 #include "platform/display.h"
-#include "platform/files.h"
 #include "play/ball.h"
 #include "play/game.h"
 #include "play/play_screen.h"
@@ -158,39 +156,6 @@ void BatDemand::Add(const BatDemand& other) {
   returns += other.returns;
   rows += other.rows;
   longMoves += other.longMoves;
-}
-
-const char* LaunchEndName(LaunchEnd end) {
-  switch (end) {
-    case LaunchEnd::Cleared: return "cleared";
-    case LaunchEnd::Orbit: return "orbit";
-    case LaunchEnd::Shuttle: return "shuttle";
-    case LaunchEnd::OutOfCycles: return "out of cycles";
-  }
-  return "?";
-}
-
-std::string RecordFromGrid(const std::vector<std::string>& rows) {
-  // levelCharTable: character 5 * left + right stands for the cell pair (left, right).
-  static constexpr std::string_view levelCharTable = " !#:;<=>?@$%&'()*+-.abcde";
-  static constexpr std::string_view kinds = ".SPHG";
-  std::string record;
-  for (const std::string& row : rows) {
-    for (std::size_t j = 0; j + 1 < row.size(); j += 2) {
-      const std::size_t left = kinds.find(row[j]);
-      const std::size_t right = kinds.find(row[j + 1]);
-      record += levelCharTable[5 * (left == std::string_view::npos ? 0 : left) + (right == std::string_view::npos ? 0 : right)];
-    }
-  }
-  return record;
-}
-
-std::vector<std::string> ReadLevelRecords(const std::string& fileName) {
-  std::vector<std::string> records;
-  OpenTextFile(fileName, ForInput);
-  while (!AtEndOfFile()) records.push_back(ReadTextField());
-  CloseAllFiles();
-  return records;
 }
 
 LevelChecker::LevelChecker() { FillSpriteBanks(sprites_); }
