@@ -39,7 +39,7 @@ class HallHazardsTest : public ::testing::Test {
   static void Put(const std::string& bytes) { checks::PutFile("Zentrik.his", bytes); }
   static std::string Get() { return checks::GetFile("Zentrik.his"); }
   // The table as ShowHallOfFame draws it on page 1 from the file `bytes`.
-  testing::Picture Table(const std::string& bytes) {
+  testing::Picture Table(const std::string& bytes) const {
     Put(bytes);
     HallNames hallNames;
     HallScores hallScores;

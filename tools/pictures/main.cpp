@@ -171,7 +171,7 @@ void PlayScreenPictures() {
 // A temporary folder holding a copy of the shipped level file, made the working folder.
 fs::path EnterTemporaryFolder() {
   std::string pattern = (fs::temp_directory_path() / "zentrik-pictures-XXXXXX").string();
-  const fs::path folder = mkdtemp(pattern.data());
+  fs::path folder = mkdtemp(pattern.data());
   fs::copy_file(fs::path(ZENTRIK_SOURCE_DIR) / "data" / "Zentrik.dat", folder / "Zentrik.dat");
   fs::current_path(folder);
   SetProgramDirectory("");
