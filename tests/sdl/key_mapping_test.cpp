@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/keys/pc_scan_codes.h"
+
 namespace zentrik {
 namespace {
 
@@ -102,6 +104,36 @@ TEST(KeyMapping, EventsGiveTheirKeyStrings) {
     EXPECT_EQ(keys, c.keys) << c.name;
     EXPECT_EQ(action, c.action) << c.name;
   }
+}
+
+// The keys without a character, as the SDL host and the browser (by the shared table's
+// names) both read them: each gives byte 0 and the PC keyboard's scan code.
+TEST(KeyMapping, KeysWithoutACharacterGiveTheirScanCodesOnBothHosts) {
+  struct Case {
+    SDL_Scancode scancode;
+    std::string_view browserName;
+    int pcScanCode;
+  };
+  const Case cases[] = {
+      {SDL_SCANCODE_UP, "ArrowUp", 72},     {SDL_SCANCODE_DOWN, "ArrowDown", 80},
+      {SDL_SCANCODE_LEFT, "ArrowLeft", 75}, {SDL_SCANCODE_RIGHT, "ArrowRight", 77},
+      {SDL_SCANCODE_HOME, "Home", 71},      {SDL_SCANCODE_END, "End", 79},
+      {SDL_SCANCODE_PAGEUP, "PageUp", 73},  {SDL_SCANCODE_PAGEDOWN, "PageDown", 81},
+      {SDL_SCANCODE_INSERT, "Insert", 82},  {SDL_SCANCODE_DELETE, "Delete", 83},
+      {SDL_SCANCODE_F1, "F1", 59},          {SDL_SCANCODE_F2, "F2", 60},
+      {SDL_SCANCODE_F3, "F3", 61},          {SDL_SCANCODE_F4, "F4", 62},
+      {SDL_SCANCODE_F5, "F5", 63},          {SDL_SCANCODE_F6, "F6", 64},
+      {SDL_SCANCODE_F7, "F7", 65},          {SDL_SCANCODE_F8, "F8", 66},
+      {SDL_SCANCODE_F9, "F9", 67},          {SDL_SCANCODE_F10, "F10", 68},
+  };
+  ASSERT_EQ(std::size(cases), extendedKeys.size());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.browserName));
+    EXPECT_EQ(PcScanCodeOf(c.browserName), c.pcScanCode);
+    KeyMapper mapper;
+    EXPECT_EQ(mapper.HandleEvent(Down(c.scancode), 0).keys, std::vector<std::string>{Scan(c.pcScanCode)});
+  }
+  EXPECT_EQ(PcScanCodeOf("Shift"), -1);
 }
 
 // One step of a repeat script: an event (or none) at a time, and the keys the host

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "host/keys/pc_scan_codes.h"
 
 namespace zentrik {
 namespace {
@@ -17,25 +18,57 @@ struct ScanCodeEntry {
   int pcScanCode;
 };
 
-// Keys without a character: byte 0 and the PC keyboard's scan code.
-constexpr std::array<ScanCodeEntry, 20> extendedKeys = {{
-    {SDL_SCANCODE_UP, 72},     {SDL_SCANCODE_DOWN, 80},     {SDL_SCANCODE_LEFT, 75},
-    {SDL_SCANCODE_RIGHT, 77},  {SDL_SCANCODE_HOME, 71},     {SDL_SCANCODE_END, 79},
-    {SDL_SCANCODE_PAGEUP, 73}, {SDL_SCANCODE_PAGEDOWN, 81}, {SDL_SCANCODE_INSERT, 82},
-    {SDL_SCANCODE_DELETE, 83}, {SDL_SCANCODE_F1, 59},       {SDL_SCANCODE_F2, 60},
-    {SDL_SCANCODE_F3, 61},     {SDL_SCANCODE_F4, 62},       {SDL_SCANCODE_F5, 63},
-    {SDL_SCANCODE_F6, 64},     {SDL_SCANCODE_F7, 65},       {SDL_SCANCODE_F8, 66},
-    {SDL_SCANCODE_F9, 67},     {SDL_SCANCODE_F10, 68},
+// Keys without a character: byte 0 and the PC keyboard's scan code, taken from the
+// shared table by the key's name there.
+constexpr std::array<ScanCodeEntry, 20> sdlExtendedKeys = {{
+    {SDL_SCANCODE_UP, PcScanCodeOf("ArrowUp")},
+    {SDL_SCANCODE_DOWN, PcScanCodeOf("ArrowDown")},
+    {SDL_SCANCODE_LEFT, PcScanCodeOf("ArrowLeft")},
+    {SDL_SCANCODE_RIGHT, PcScanCodeOf("ArrowRight")},
+    {SDL_SCANCODE_HOME, PcScanCodeOf("Home")},
+    {SDL_SCANCODE_END, PcScanCodeOf("End")},
+    {SDL_SCANCODE_PAGEUP, PcScanCodeOf("PageUp")},
+    {SDL_SCANCODE_PAGEDOWN, PcScanCodeOf("PageDown")},
+    {SDL_SCANCODE_INSERT, PcScanCodeOf("Insert")},
+    {SDL_SCANCODE_DELETE, PcScanCodeOf("Delete")},
+    {SDL_SCANCODE_F1, PcScanCodeOf("F1")},
+    {SDL_SCANCODE_F2, PcScanCodeOf("F2")},
+    {SDL_SCANCODE_F3, PcScanCodeOf("F3")},
+    {SDL_SCANCODE_F4, PcScanCodeOf("F4")},
+    {SDL_SCANCODE_F5, PcScanCodeOf("F5")},
+    {SDL_SCANCODE_F6, PcScanCodeOf("F6")},
+    {SDL_SCANCODE_F7, PcScanCodeOf("F7")},
+    {SDL_SCANCODE_F8, PcScanCodeOf("F8")},
+    {SDL_SCANCODE_F9, PcScanCodeOf("F9")},
+    {SDL_SCANCODE_F10, PcScanCodeOf("F10")},
 }};
 
 // The keypad's digit keys with Num Lock off are the cursor keys; with it on they type
 // their digits, which come as text.
 constexpr std::array<ScanCodeEntry, 10> keypadCursorKeys = {{
-    {SDL_SCANCODE_KP_8, 72}, {SDL_SCANCODE_KP_2, 80}, {SDL_SCANCODE_KP_4, 75},
-    {SDL_SCANCODE_KP_6, 77}, {SDL_SCANCODE_KP_7, 71}, {SDL_SCANCODE_KP_1, 79},
-    {SDL_SCANCODE_KP_9, 73}, {SDL_SCANCODE_KP_3, 81}, {SDL_SCANCODE_KP_0, 82},
-    {SDL_SCANCODE_KP_PERIOD, 83},
+    {SDL_SCANCODE_KP_8, PcScanCodeOf("ArrowUp")},
+    {SDL_SCANCODE_KP_2, PcScanCodeOf("ArrowDown")},
+    {SDL_SCANCODE_KP_4, PcScanCodeOf("ArrowLeft")},
+    {SDL_SCANCODE_KP_6, PcScanCodeOf("ArrowRight")},
+    {SDL_SCANCODE_KP_7, PcScanCodeOf("Home")},
+    {SDL_SCANCODE_KP_1, PcScanCodeOf("End")},
+    {SDL_SCANCODE_KP_9, PcScanCodeOf("PageUp")},
+    {SDL_SCANCODE_KP_3, PcScanCodeOf("PageDown")},
+    {SDL_SCANCODE_KP_0, PcScanCodeOf("Insert")},
+    {SDL_SCANCODE_KP_PERIOD, PcScanCodeOf("Delete")},
 }};
+
+// Every name above is one of the shared table's.
+constexpr bool AllNamed() {
+  for (const ScanCodeEntry& entry : sdlExtendedKeys) {
+    if (entry.pcScanCode < 0) return false;
+  }
+  for (const ScanCodeEntry& entry : keypadCursorKeys) {
+    if (entry.pcScanCode < 0) return false;
+  }
+  return true;
+}
+static_assert(AllNamed(), "a key named here is missing from host/keys/pc_scan_codes.h");
 
 bool IsEnter(SDL_Scancode scancode) {
   return scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
@@ -51,7 +84,7 @@ std::string KeyFromKeyDown(SDL_Scancode scancode, std::uint16_t modifiers) {
     case SDL_SCANCODE_TAB: return "\t";
     default: break;
   }
-  for (const ScanCodeEntry& entry : extendedKeys) {
+  for (const ScanCodeEntry& entry : sdlExtendedKeys) {
     if (entry.scancode == scancode) return ScanCodeKey(entry.pcScanCode);
   }
   if ((modifiers & KMOD_NUM) == 0) {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string_view>
 
+#include "host/keys/pc_scan_codes.h"
+
 namespace zentrik {
 namespace {
 
@@ -11,16 +13,6 @@ struct NamedKey {
   std::string_view name;
   int pcScanCode;
 };
-
-// Keys without a character: byte 0 and the PC keyboard's scan code. The keypad's
-// digit keys with Num Lock off are named as the cursor keys they then are.
-constexpr std::array<NamedKey, 20> extendedKeys = {{
-    {"ArrowUp", 72}, {"ArrowDown", 80}, {"ArrowLeft", 75}, {"ArrowRight", 77},
-    {"Home", 71},    {"End", 79},       {"PageUp", 73},    {"PageDown", 81},
-    {"Insert", 82},  {"Delete", 83},    {"F1", 59},        {"F2", 60},
-    {"F3", 61},      {"F4", 62},        {"F5", 63},        {"F6", 64},
-    {"F7", 65},      {"F8", 66},        {"F9", 67},        {"F10", 68},
-}};
 
 // Keys whose character is a control byte.
 constexpr std::array<NamedKey, 4> controlKeys = {{
@@ -53,9 +45,10 @@ std::string KeyFromDomKey(const std::string& key) {
   for (const NamedKey& entry : controlKeys) {
     if (entry.name == key) return std::string(1, static_cast<char>(entry.pcScanCode));
   }
-  for (const NamedKey& entry : extendedKeys) {
-    if (entry.name == key) return std::string{'\0', static_cast<char>(entry.pcScanCode)};
-  }
+  // Keys without a character: byte 0 and the PC keyboard's scan code. The keypad's
+  // digit keys with Num Lock off are named as the cursor keys they then are.
+  const int scanCode = PcScanCodeOf(key);
+  if (scanCode >= 0) return std::string{'\0', static_cast<char>(scanCode)};
   // A character key's name is its character; every other name is a word ("Shift").
   const std::vector<std::string> typed = KeysFromText(key.c_str());
   if (typed.size() == 1 && (key.size() == 1 || static_cast<unsigned char>(key[0]) >= 0xC0)) {
