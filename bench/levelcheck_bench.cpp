@@ -54,7 +54,8 @@ void BM_LaunchRowSteps(benchmark::State& state) {
       while (!level.Done()) {
         const auto start = std::chrono::steady_clock::now();
         level.PlayNextRow();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
         slowestMs = std::max(slowestMs, took.count());
       }
     }

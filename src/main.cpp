@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
       return Refuse("cannot read the level file '" + levels + "': " + why);
     }
     // Checked whole at the start, so that a broken set never reaches a game.
-    const std::string complaint = zentrik::LevelSetComplaint(levels, zentrik::ReadLevelSetFile(levels));
+    const std::string complaint =
+        zentrik::LevelSetComplaint(levels, zentrik::ReadLevelSetFile(levels));
     if (!complaint.empty()) return RefuseSet(complaint);
   }
   return zentrik::RunSdlProgram(zentrik::RunProgram, command.options);

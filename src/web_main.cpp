@@ -16,8 +16,8 @@
 #include "flow/entry.h"
 #include "halloffame/hall_table.h"
 #include "host/web/page_calls.h"
-#include "host/web/played_set.h"
 #include "host/web/page_inputs.h"
+#include "host/web/played_set.h"
 #include "host/web/speaker.h"
 #include "host/web/web_host.h"
 #include "platform/errors.h"
@@ -38,8 +38,8 @@ constexpr const char* gameFolder = "/game";
 WebHost host;
 
 BrowserKeyEvent ToBrowserEvent(const EmscriptenKeyboardEvent& event) {
-  return {event.key, event.code, event.ctrlKey != 0, event.altKey != 0, event.metaKey != 0,
-          event.repeat != 0};
+  return {event.key,         event.code,         event.ctrlKey != 0,
+          event.altKey != 0, event.metaKey != 0, event.repeat != 0};
 }
 
 // Times before the host's start count as its start.
@@ -121,14 +121,13 @@ EMSCRIPTEN_KEEPALIVE const double* zentrik_tone_timeline(int* count) {
   static std::vector<double> timeline;
   timeline.clear();
   for (const zentrik::ToneRecord& tone : zentrik::ToneLog()) {
-    timeline.insert(timeline.end(), {static_cast<double>(tone.startNs) / 1e6,
-                                     static_cast<double>(tone.steps),
-                                     static_cast<double>(tone.frequency)});
+    timeline.insert(timeline.end(),
+                    {static_cast<double>(tone.startNs) / 1e6, static_cast<double>(tone.steps),
+                     static_cast<double>(tone.frequency)});
   }
   *count = static_cast<int>(timeline.size());
   return timeline.data();
 }
-
 }
 
 // The page starts the program with no argument; with "--levels FILE", a level set it

@@ -23,7 +23,8 @@ std::string Decimal(double value, int decimals) {
 FigureLine Figure(std::string_view label, const std::string& value, int colour) {
   std::string text(label);
   const std::size_t width = 9;
-  text += std::string(text.size() + value.size() < width ? width - text.size() - value.size() : 1, ' ');
+  text +=
+      std::string(text.size() + value.size() < width ? width - text.size() - value.size() : 1, ' ');
   return {text + value, colour};
 }
 
@@ -69,7 +70,8 @@ std::vector<FigureLine> FigureLinesOf(const LevelReport& report) {
     clearing += FaultOf(report, row) == RowFault::None ? 1 : 0;
   }
   const int colour = clearing == launchRowCount ? 10 : 12;
-  lines.push_back(Figure("Ряды"_cp, std::to_string(clearing) + "/" + std::to_string(launchRowCount), colour));
+  lines.push_back(
+      Figure("Ряды"_cp, std::to_string(clearing) + "/" + std::to_string(launchRowCount), colour));
   AddFailingRows(report, lines);
   lines.push_back(Line("Время,мин"_cp, 3));
   lines.push_back(Figure("мед."_cp, Decimal(report.medianSeconds / 60, 1), 15));

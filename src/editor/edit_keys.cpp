@@ -74,7 +74,8 @@ bool ChangeLevel(EditorState& state, std::string_view key) {
 }  // namespace
 
 int EditorState::Cell(int c, int r) const {
-  return Cells()[static_cast<std::size_t>(r - editFirstRow)][static_cast<std::size_t>(c - editFirstColumn)];
+  return Cells()[static_cast<std::size_t>(r - editFirstRow)]
+                [static_cast<std::size_t>(c - editFirstColumn)];
 }
 
 EditAction HandleEditKey(EditorState& state, std::string_view key) {

@@ -24,11 +24,11 @@ enum class EditQuestion { None, ClearLevel, SaveBeforeLeaving };
 
 struct EditorState {
   std::vector<LevelCells> levels = std::vector<LevelCells>(1);  // never empty
-  int level = 0;                 // the level under edit, from 0
-  int column = editFirstColumn;  // the cursor cell
+  int level = 0;                                                // the level under edit, from 0
+  int column = editFirstColumn;                                 // the cursor cell
   int row = editFirstRow;
-  int kind = 1;                  // the panel's kind, set by the left button
-  bool changed = false;          // since the set was read or saved
+  int kind = 1;          // the panel's kind, set by the left button
+  bool changed = false;  // since the set was read or saved
   EditQuestion question = EditQuestion::None;
 
   LevelCells& Cells() { return levels[static_cast<std::size_t>(level)]; }

@@ -92,8 +92,8 @@ void DrawCells(const EditorState& state, const SpriteSet& sprites) {
     }
   }
   DrawBrickField(field, 1, sprites);
-  DrawBox(CellX(state.column), CellY(state.row), CellX(state.column) + 15,
-          CellY(state.row) + 15, cursorColour);
+  DrawBox(CellX(state.column), CellY(state.row), CellX(state.column) + 15, CellY(state.row) + 15,
+          cursorColour);
 }
 
 void PrintCentred(int row, std::string_view text, int colour) {

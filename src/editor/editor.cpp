@@ -48,8 +48,9 @@ FigureLine Line(std::string_view text, int colour) { return {std::string(text), 
 void DrawFigures(const Editor& editor) {
   constexpr std::size_t noticeLine = 16;  // text row 20
   const auto known = editor.checked.find(editor.checkedRecord);
-  std::vector<FigureLine> lines = known != editor.checked.end() ? FigureLinesOf(known->second)
-                                  : CheckingLines(editor.check ? editor.check->RowsPlayed() : 0);
+  std::vector<FigureLine> lines =
+      known != editor.checked.end() ? FigureLinesOf(known->second)
+                                    : CheckingLines(editor.check ? editor.check->RowsPlayed() : 0);
   lines.resize(noticeLine);
   lines.insert(lines.end(), editor.notice.begin(), editor.notice.end());
   DrawFigureLines(lines);
@@ -100,7 +101,8 @@ bool Save(Editor& editor) {
 
 std::vector<FigureLine> TrialNotice(const TrialResult& result) {
   switch (result.end) {
-    case TrialEnd::Cleared: return {Line("Пройден!"_cp, 10), Line(std::string("Счет:"_cp) + NumberText(result.score), 7)};
+    case TrialEnd::Cleared:
+      return {Line("Пройден!"_cp, 10), Line(std::string("Счет:"_cp) + NumberText(result.score), 7)};
     case TrialEnd::LivesLost: return {Line("Жизни"_cp, 12), Line("кончились"_cp, 12)};
     case TrialEnd::Stopped: break;
   }
@@ -199,7 +201,8 @@ void KeepUnsavedChanges(const Editor& editor) {
   if (SaveLevelSetFile(kept, RecordsOf(editor.state), why)) {
     std::fprintf(stderr, "zentrik: the changes not saved are kept in %s\n", kept.c_str());
   } else {
-    std::fprintf(stderr, "zentrik: the changes not saved are lost: %s: %s\n", kept.c_str(), why.c_str());
+    std::fprintf(stderr, "zentrik: the changes not saved are lost: %s: %s\n", kept.c_str(),
+                 why.c_str());
   }
 }
 

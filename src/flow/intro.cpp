@@ -26,12 +26,7 @@ constexpr long Red(long level) { return level; }
 
 // "ZK" in full blocks, five lines of ten characters.
 constexpr std::array<std::string_view, 6> monogramLines = {
-    "",
-    "████  █  █"_cp,
-    "   █  █ █ "_cp,
-    "  █   ██  "_cp,
-    " █    █ █ "_cp,
-    "████  █  █"_cp,
+    "", "████  █  █"_cp, "   █  █ █ "_cp, "  █   ██  "_cp, " █    █ █ "_cp, "████  █  █"_cp,
 };
 
 void PrintMonogramAndWord() {

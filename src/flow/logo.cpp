@@ -24,10 +24,10 @@ struct StrokePath {
 };
 
 struct Letter {
-  StrokePath outline;          // started on the baseline; empty moves for a bar
-  double barRight;             // the bar's right edge when the outline is a rectangle
-  StrokePath hole;             // empty moves when the letter has none
-  StrokePath arms;             // the k's arms, a second outline beside its stem
+  StrokePath outline;  // started on the baseline; empty moves for a bar
+  double barRight;     // the bar's right edge when the outline is a rectangle
+  StrokePath hole;     // empty moves when the letter has none
+  StrokePath arms;     // the k's arms, a second outline beside its stem
 };
 
 constexpr double baseline = 85;

@@ -253,8 +253,8 @@ bool EnterPlayerName(Menu& menu, int p, std::string& playerName) {
   const int b = static_cast<int>(Floor(16 * NextRandom()));
   SetColour(9);
   DrawNameBox(a, b);
-  PrintAt(a + 3, b + 3, std::string("Игрок "_cp) + std::to_string(p) + std::string(", введи своё"_cp),
-          9);
+  PrintAt(a + 3, b + 3,
+          std::string("Игрок "_cp) + std::to_string(p) + std::string(", введи своё"_cp), 9);
   PrintAt(a + 4, b + 3, "имя:"_cp, 9);
 
   NameField field{a + 4, b + 10};
@@ -304,21 +304,14 @@ void SetUpGame(Menu& menu, int playerCount) {
 // when the selection goes on over the same screen.
 MenuOutcome ActOnItem(Menu& menu) {
   switch (menu.menuItem) {
-    case 1:
-      SetUpGame(menu, 1);
-      return MenuOutcome::Rebuild;
+    case 1: SetUpGame(menu, 1); return MenuOutcome::Rebuild;
     case 2:
       LetItemsFallAway(menu);
       if (ChoosePlayerCount(menu)) SetUpGame(menu, menu.chosenCount);
       return MenuOutcome::Rebuild;
-    case 3:
-      ShowHallOfFameItem(menu);
-      return MenuOutcome::Rebuild;
-    case 4:
-      SwitchSound(menu);
-      return MenuOutcome::Leave;
-    default:
-      LeaveProgram();
+    case 3: ShowHallOfFameItem(menu); return MenuOutcome::Rebuild;
+    case 4: SwitchSound(menu); return MenuOutcome::Leave;
+    default: LeaveProgram();
   }
 }
 
@@ -326,7 +319,8 @@ MenuOutcome ActOnItem(Menu& menu) {
 
 void MainMenu(const SpriteSet& sprites) {
   Menu menu{sprites};
-  for (int i = 1; i <= maxPlayers; ++i) menu.savedNames[i] = std::string("ИГРОК "_cp) + std::to_string(i);
+  for (int i = 1; i <= maxPlayers; ++i)
+    menu.savedNames[i] = std::string("ИГРОК "_cp) + std::to_string(i);
   for (;;) {
     BuildMenuScreen(menu);
     do {

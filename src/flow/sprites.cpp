@@ -13,6 +13,7 @@ namespace {
 // its high four bits the right pixel's.
 using SpriteBlock = std::array<std::uint8_t, 128>;
 
+// clang-format off
 constexpr SpriteBlock ballBlock = {
     0, 0, 0, 0, 0, 0, 0, 0,
     0, 0, 0, 136, 136, 0, 0, 0,
@@ -211,6 +212,7 @@ constexpr SpriteBlock prizeHeartBlock = {
     27, 17, 17, 17, 17, 17, 17, 145,
     187, 187, 187, 187, 187, 187, 187, 27,
 };
+// clang-format on
 
 }  // namespace
 

@@ -92,7 +92,8 @@ void PrintSetName(const std::string& setName) {
 
 // Reads the table afresh, enters the game's scores and saves it, all under the lock of
 // the file's folder: another game's save cannot come between the read and the write.
-void EnterScores(const PlayerNumbers& playerScores, int playerCount, const PlayerNames& playerNames) {
+void EnterScores(const PlayerNumbers& playerScores, int playerCount,
+                 const PlayerNames& playerNames) {
   const FolderLock lock(HallFileName());
   HallNames hallNames;
   HallScores hallScores;

@@ -31,7 +31,8 @@ std::string FailingRows(const LevelReport& report) {
 std::string ClearingLine(const LevelReport& report) {
   const std::string failing = FailingRows(report);
   std::string line = Format("level %2.0f: ", report.level);
-  line += failing.empty() ? "clears from all 9 launch rows" : "does not clear from launch rows " + failing;
+  line += failing.empty() ? "clears from all 9 launch rows"
+                          : "does not clear from launch rows " + failing;
   line += Format("; %.1f min median", report.medianSeconds / 60);
   line += Format(", %.1f min slowest", report.maxSeconds / 60);
   line += Format("; %.0f prize bricks", report.prize);

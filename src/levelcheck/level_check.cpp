@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "flow/sprites.h"
+#include "levelcheck/check_cycle.h"
+#include "levelcheck/level_figures.h"
 #include "levels/brick_field.h"
 #include "platform/display.h"
 #include "play/ball.h"
@@ -12,8 +14,6 @@
 #include "play/play_screen.h"
 #include "play/prizes.h"
 #include "play/turn_state.h"
-#include "levelcheck/check_cycle.h"
-#include "levelcheck/level_figures.h"
 
 namespace zentrik {
 namespace {

@@ -53,7 +53,7 @@ struct LaunchResult {
 // row that does most for the field.
 struct ClearRun {
   bool cleared = false;
-  int cycles = 0;      // all ball cycles of all launches
+  int cycles = 0;  // all ball cycles of all launches
   int relaunches = 0;
   bool trapped = false;  // some launch on the way ended in a shuttle
   BatDemand demand;      // over the launches the run went on with
@@ -76,11 +76,11 @@ struct LevelReport {
   int level = 0;
   std::string record;
   int stone = 0, prize = 0, hard = 0, green = 0;
-  int strikes = 0;  // stone and prize 1 each, hard 2
+  int strikes = 0;                                             // stone and prize 1 each, hard 2
   std::array<LaunchResult, launchRowCount + 1> firstLaunch{};  // by launch row - 2 (1..9)
   std::array<ClearRun, launchRowCount + 1> run{};
   int minCycles = 0, medianCycles = 0, maxCycles = 0;  // over the nine runs
-  int orbitLaunches = 0;    // first launches that ended in an orbit
+  int orbitLaunches = 0;                               // first launches that ended in an orbit
   int shuttleLaunches = 0;  // launches (first or relaunch) that ended in a shuttle
   bool clearable = false;   // every run cleared within the limits, no shuttle met
   BatDemand demand;         // over the nine runs

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "levels/brick_field.h"
 #include "levelcheck/check_cycle.h"
+#include "levels/brick_field.h"
 
 namespace zentrik {
 
@@ -85,14 +85,16 @@ Cells CellsOf(const std::string& record) {
   DecodeLevelRecord(record, field, checkPlayer);
   Cells cells{};
   for (int row = 0; row < 10; ++row) {
-    for (int column = 0; column < 12; ++column) cells[row][column] = field[checkPlayer][column + 2][11 - row];
+    for (int column = 0; column < 12; ++column)
+      cells[row][column] = field[checkPlayer][column + 2][11 - row];
   }
   return cells;
 }
 
 int Occupied(const Cells& cells) {
   int count = 0;
-  for (const auto& row : cells) count += static_cast<int>(std::count_if(row.begin(), row.end(), [](int v) { return v != 0; }));
+  for (const auto& row : cells)
+    count += static_cast<int>(std::count_if(row.begin(), row.end(), [](int v) { return v != 0; }));
   return count;
 }
 

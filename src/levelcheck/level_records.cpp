@@ -27,7 +27,8 @@ std::string RecordFromGrid(const std::vector<std::string>& rows) {
     for (std::size_t j = 0; j + 1 < row.size(); j += 2) {
       const std::size_t left = kinds.find(row[j]);
       const std::size_t right = kinds.find(row[j + 1]);
-      record += levelCharTable[5 * (left == std::string_view::npos ? 0 : left) + (right == std::string_view::npos ? 0 : right)];
+      record += levelCharTable[5 * (left == std::string_view::npos ? 0 : left) +
+                               (right == std::string_view::npos ? 0 : right)];
     }
   }
   return record;

@@ -281,10 +281,10 @@ int CoinSeeker::CoinTarget(int step, const Span& ballSpan) const {
     return both.Nearest(turn_.batRow);
   }
   // Of the coin's rows the bat can reach in time, the one nearest the next ball.
-  const int toBall = ballComing ? KeysBetween(LastStepBefore(coinCycle) + 1,
-                                              LastStepBefore(forecast_.cycle),
-                                              KeyTimeOf(LastStepBefore(coinCycle)) + pace_.keyUs)
-                                : 0;
+  const int toBall =
+      ballComing ? KeysBetween(LastStepBefore(coinCycle) + 1, LastStepBefore(forecast_.cycle),
+                               KeyTimeOf(LastStepBefore(coinCycle)) + pace_.keyUs)
+                 : 0;
   int best = 0, bestGap = 0;
   for (int row = coinSpan.lo; row <= coinSpan.hi; ++row) {
     if (std::abs(row - turn_.batRow) > toCoin) continue;
@@ -335,14 +335,17 @@ std::uint64_t CoinSeeker::BallsKey() const {
     key = key * 2 + static_cast<std::uint64_t>(turn_.ballActive[b]);
     key = (key * 19 + static_cast<std::uint64_t>(turn_.ballCol[b])) * 13 +
           static_cast<std::uint64_t>(turn_.ballRow[b]);
-    key = key * 4 + static_cast<std::uint64_t>((turn_.ballDX[b] > 0 ? 2 : 0) + (turn_.ballDY[b] > 0 ? 1 : 0));
+    key = key * 4 +
+          static_cast<std::uint64_t>((turn_.ballDX[b] > 0 ? 2 : 0) + (turn_.ballDY[b] > 0 ? 1 : 0));
   }
   return key;
 }
 
 }  // namespace
 
-double PrizeRun::LastCoinSeconds() const { return lastHeldCycle > 0 ? SecondsAtCycle(lastHeldCycle) : 0.0; }
+double PrizeRun::LastCoinSeconds() const {
+  return lastHeldCycle > 0 ? SecondsAtCycle(lastHeldCycle) : 0.0;
+}
 
 double PrizeRun::Seconds() const { return SecondsAtCycle(cycles); }
 

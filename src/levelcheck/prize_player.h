@@ -27,8 +27,8 @@ struct PrizeRun {
   int released = 0;  // coins that began to drift
   int caught = 0;    // coins the bat caught
   bool longBat = false, threeBalls = false, barrier = false;
-  int lives = 0;        // extra lives bought
-  int cycles = 0;       // ball cycles of the turn
+  int lives = 0;   // extra lives bought
+  int cycles = 0;  // ball cycles of the turn
   bool cleared = false;
   bool stalled = false;   // the balls went round without breaking anything more
   int ballsLost = 0;      // balls the bat could not reach (only when three are in play)

@@ -14,7 +14,6 @@
 namespace zentrik {
 namespace {
 
-
 constexpr char carriageReturn = '\r';
 constexpr char lineFeed = '\n';
 

@@ -81,9 +81,11 @@ constexpr long PackLevels(int red, int green, int blue) {
 constexpr std::array<long, 256> DefaultPalette256() {
   std::array<long, 256> palette{};
   for (int k = 0; k < 16; ++k) {
-    palette[k] = PackLevels(standardColours[k].red, standardColours[k].green, standardColours[k].blue);
+    palette[k] =
+        PackLevels(standardColours[k].red, standardColours[k].green, standardColours[k].blue);
   }
-  constexpr std::array<int, 16> greys = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
+  constexpr std::array<int, 16> greys = {0,  5,  8,  11, 14, 17, 20, 24,
+                                         28, 32, 36, 40, 45, 50, 56, 63};
   for (int k = 0; k < 16; ++k) palette[16 + k] = PackLevels(greys[k], greys[k], greys[k]);
   constexpr std::array<std::array<int, 5>, 9> wheelLevels = {{{0, 16, 31, 47, 63},
                                                               {31, 39, 47, 55, 63},
@@ -98,12 +100,12 @@ constexpr std::array<long, 256> DefaultPalette256() {
   for (const auto& l : wheelLevels) {
     const int lo = l[0];
     const int hi = l[4];
-    for (int i = 0; i < 5; ++i) palette[entry++] = PackLevels(l[i], lo, hi);      // blue..magenta
-    for (int i = 3; i >= 1; --i) palette[entry++] = PackLevels(hi, lo, l[i]);     // ..red
-    for (int i = 0; i < 5; ++i) palette[entry++] = PackLevels(hi, l[i], lo);      // red..yellow
-    for (int i = 3; i >= 1; --i) palette[entry++] = PackLevels(l[i], hi, lo);     // ..green
-    for (int i = 0; i < 5; ++i) palette[entry++] = PackLevels(lo, hi, l[i]);      // green..cyan
-    for (int i = 3; i >= 1; --i) palette[entry++] = PackLevels(lo, l[i], hi);     // ..blue
+    for (int i = 0; i < 5; ++i) palette[entry++] = PackLevels(l[i], lo, hi);   // blue..magenta
+    for (int i = 3; i >= 1; --i) palette[entry++] = PackLevels(hi, lo, l[i]);  // ..red
+    for (int i = 0; i < 5; ++i) palette[entry++] = PackLevels(hi, l[i], lo);   // red..yellow
+    for (int i = 3; i >= 1; --i) palette[entry++] = PackLevels(l[i], hi, lo);  // ..green
+    for (int i = 0; i < 5; ++i) palette[entry++] = PackLevels(lo, hi, l[i]);   // green..cyan
+    for (int i = 3; i >= 1; --i) palette[entry++] = PackLevels(lo, l[i], hi);  // ..blue
   }
   return palette;  // 248..255 stay black
 }
@@ -165,8 +167,8 @@ void ResetDisplay() {
 
 void SetScreen(ScreenMode mode, int activePage, int visiblePage, Here where) {
   const int pages = PageCount(mode);
-  if (mode < Graphics16 || mode > Text80 || activePage < 0 || activePage >= pages || visiblePage < 0 ||
-      visiblePage >= pages) {
+  if (mode < Graphics16 || mode > Text80 || activePage < 0 || activePage >= pages ||
+      visiblePage < 0 || visiblePage >= pages) {
     IllegalCall("SetScreen", where);
   }
   DisplayState& s = State();
@@ -188,7 +190,8 @@ void SetPaletteEntry(int attribute, long colour, Here where) {
     if (s.mode == Graphics16) {
       valid = attribute >= 0 && attribute <= 15 && colour >= 0 && colour <= 15;
     } else if (s.mode == Graphics256) {
-      valid = attribute >= 0 && attribute <= 255 && colour >= 0 && colour <= 0x3F3F3F && (colour & 0xC0C0) == 0;
+      valid = attribute >= 0 && attribute <= 255 && colour >= 0 && colour <= 0x3F3F3F &&
+              (colour & 0xC0C0) == 0;
     }
     if (!valid) IllegalCall("SetPaletteEntry", where);
     s.palette[static_cast<std::size_t>(attribute)] = colour;
@@ -233,7 +236,8 @@ void ClearPage() {
   DisplayState& s = State();
   std::lock_guard lock(s.mutex);
   if (s.mode == Text80) {
-    s.text80.fill(TextModeCell{' ', static_cast<std::uint8_t>(s.foreground), static_cast<std::uint8_t>(s.background)});
+    s.text80.fill(TextModeCell{' ', static_cast<std::uint8_t>(s.foreground),
+                               static_cast<std::uint8_t>(s.background)});
   } else {
     s.pages[static_cast<std::size_t>(s.activePage)].fill(0);
   }
@@ -267,8 +271,10 @@ int CurrentForeground() {
 int PageAttribute(int page, int column, int row) {
   DisplayState& s = State();
   std::lock_guard lock(s.mutex);
-  if (page < 0 || page > 1 || column < 0 || column >= screenWidth || row < 0 || row >= screenHeight) return -1;
-  return s.pages[static_cast<std::size_t>(page)][static_cast<std::size_t>(row * screenWidth + column)];
+  if (page < 0 || page > 1 || column < 0 || column >= screenWidth || row < 0 || row >= screenHeight)
+    return -1;
+  return s
+      .pages[static_cast<std::size_t>(page)][static_cast<std::size_t>(row * screenWidth + column)];
 }
 
 std::span<const std::uint8_t, 64000> PageAttributes(int page) {
@@ -297,8 +303,10 @@ void RenderText80(const DisplayState& s, PresentedFrame& frame) {
       const TextModeCell& cell = s.text80[static_cast<std::size_t>(row * text80Columns + column)];
       const std::uint8_t* glyph = &consoleFont8x8[cell.character * 8u];
       for (int y = 0; y < 8; ++y) {
-        std::uint8_t* out = &frame.pixels[static_cast<std::size_t>((row * 8 + y) * frame.width + column * 8)];
-        for (int x = 0; x < 8; ++x) out[x] = (glyph[y] & (0x80 >> x)) ? cell.foreground : cell.background;
+        std::uint8_t* out =
+            &frame.pixels[static_cast<std::size_t>((row * 8 + y) * frame.width + column * 8)];
+        for (int x = 0; x < 8; ++x)
+          out[x] = (glyph[y] & (0x80 >> x)) ? cell.foreground : cell.background;
       }
     }
   }
@@ -317,11 +325,16 @@ void SnapshotVisible(PresentedFrame& frame) {
   }
   frame.width = screenWidth;
   frame.height = screenHeight;
-  std::memcpy(frame.pixels.data(), s.pages[static_cast<std::size_t>(s.visiblePage)].data(), pageSize);
+  std::memcpy(frame.pixels.data(), s.pages[static_cast<std::size_t>(s.visiblePage)].data(),
+              pageSize);
   if (s.mode == Graphics16) {
-    for (int k = 0; k < 16; ++k) frame.paletteRgb[static_cast<std::size_t>(k)] = StandardRgb(s.palette[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < 16; ++k)
+      frame.paletteRgb[static_cast<std::size_t>(k)] =
+          StandardRgb(s.palette[static_cast<std::size_t>(k)]);
   } else {
-    for (int k = 0; k < 256; ++k) frame.paletteRgb[static_cast<std::size_t>(k)] = PackedToRgb(s.palette[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < 256; ++k)
+      frame.paletteRgb[static_cast<std::size_t>(k)] =
+          PackedToRgb(s.palette[static_cast<std::size_t>(k)]);
   }
 }
 

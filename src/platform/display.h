@@ -50,7 +50,10 @@ int PageAttribute(int page, int column, int row);
 std::span<const std::uint8_t, 64000> PageAttributes(int page);
 // Graphics16: the colour number 0..15 an attribute shows; Graphics256: R + 256G + 65536B.
 long PaletteEntry(int attribute);
-struct PenPosition { int column; int row; };
+struct PenPosition {
+  int column;
+  int row;
+};
 PenPosition Pen();
 
 // What a host presents: the visible picture as palette indices with the palette as

@@ -71,9 +71,7 @@ DisplayState& State();
 inline void MarkDrawn(DisplayState& s) {
   if (s.activePage == s.visiblePage) s.changeCount.fetch_add(1, std::memory_order_release);
 }
-inline void MarkChanged(DisplayState& s) {
-  s.changeCount.fetch_add(1, std::memory_order_release);
-}
+inline void MarkChanged(DisplayState& s) { s.changeCount.fetch_add(1, std::memory_order_release); }
 
 inline std::uint8_t* ActivePixels(DisplayState& s) { return s.pages[s.activePage].data(); }
 

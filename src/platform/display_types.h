@@ -12,6 +12,9 @@ enum ScreenMode { Graphics16, Graphics256, Text80 };
 using Here = std::source_location;
 
 // A text cursor: row 1..25, column 1..40 (1..80 in Text80).
-struct TextCursor { int row; int column; };
+struct TextCursor {
+  int row;
+  int column;
+};
 
 }  // namespace zentrik

@@ -70,7 +70,8 @@ void FillSpan(DisplayState& s, int row, int left, int right, std::uint8_t attrib
   left = std::max(left, 0);
   right = std::min(right, screenWidth - 1);
   if (left > right) return;
-  std::memset(ActivePixels(s) + row * screenWidth + left, attribute, static_cast<std::size_t>(right - left + 1));
+  std::memset(ActivePixels(s) + row * screenWidth + left, attribute,
+              static_cast<std::size_t>(right - left + 1));
 }
 
 void FillColumn(DisplayState& s, int column, int top, int bottom, std::uint8_t attribute) {

@@ -17,8 +17,7 @@ void ReportServiceError(const ServiceError& error) {
   const std::string_view prompt = "Hit any key to return to system";
   // A file's failure names the file and the reason first, in a line of its own.
   if (!error.Detail().empty()) std::fprintf(stderr, "zentrik: %s\n", error.Detail().c_str());
-  std::fprintf(stderr, "%s\n%.*s\n", line.c_str(), static_cast<int>(prompt.size()),
-               prompt.data());
+  std::fprintf(stderr, "%s\n%.*s\n", line.c_str(), static_cast<int>(prompt.size()), prompt.data());
   if (!MachineInstalled()) return;
   try {
     // The report goes where the text cursor is, which may be a page drawn out of sight

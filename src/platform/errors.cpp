@@ -23,8 +23,8 @@ std::string_view BareProcedureName(std::string_view function) {
 ServiceError::ServiceError(std::string name, std::string place, std::string detail)
     : name_(std::move(name)), place_(std::move(place)), detail_(std::move(detail)) {}
 
-void RaiseServiceError(std::string_view name, std::string_view service,
-                       std::source_location where, std::string_view detail) {
+void RaiseServiceError(std::string_view name, std::string_view service, std::source_location where,
+                       std::string_view detail) {
   std::string place(service);
   const std::string_view caller = BareProcedureName(where.function_name());
   if (!caller.empty() && caller != service) {

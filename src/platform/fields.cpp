@@ -24,9 +24,7 @@ FieldReader::FieldReader(std::string_view bytes) {
   }
 }
 
-bool FieldReader::AtEnd() const {
-  return position_ >= bytes_.size() || Peek() == endOfFileMark;
-}
+bool FieldReader::AtEnd() const { return position_ >= bytes_.size() || Peek() == endOfFileMark; }
 
 int FieldReader::Peek() const {
   return position_ < bytes_.size() ? static_cast<unsigned char>(bytes_[position_]) : -1;
@@ -143,7 +141,8 @@ void FieldReader::PassLineFrom(std::size_t start) {
 int FieldReader::LineNumber() const {
   int line = 1;
   for (std::size_t i = 0; i < position_ && i < bytes_.size(); ++i) {
-    const bool crBeforeLf = bytes_[i] == carriageReturn && i + 1 < bytes_.size() && bytes_[i + 1] == lineFeed;
+    const bool crBeforeLf =
+        bytes_[i] == carriageReturn && i + 1 < bytes_.size() && bytes_[i + 1] == lineFeed;
     if ((bytes_[i] == carriageReturn && !crBeforeLf) || bytes_[i] == lineFeed) ++line;
   }
   return line;
@@ -190,7 +189,8 @@ double NumberFromText(std::string_view text) {
 namespace {
 // True when the text, written without quotes, reads back as exactly itself.
 bool ReadsBackUnquoted(std::string_view text) {
-  if (text.empty() || text.front() == ' ' || text.front() == '"' || text.back() == ' ') return false;
+  if (text.empty() || text.front() == ' ' || text.front() == '"' || text.back() == ' ')
+    return false;
   for (const char byte : text) {
     if (byte == ',' || byte == carriageReturn || byte == lineFeed || byte == endOfFileMark ||
         byte == '\0') {
@@ -203,8 +203,9 @@ bool ReadsBackUnquoted(std::string_view text) {
 
 std::string RecordNumberText(double number) {
   if (number == 0) return "0";  // minus zero too
-  char digits[400];  // the longest plain form of a double is about 330 characters
-  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed);
+  char digits[400];             // the longest plain form of a double is about 330 characters
+  const auto [end, error] =
+      std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed);
   return error == std::errc() ? std::string(digits, end) : std::string("0");
 }
 

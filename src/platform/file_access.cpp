@@ -83,12 +83,14 @@ bool IsTemporaryOf(const std::string& fileName, const std::string& targetName) {
   const std::size_t prefixLength = targetName.size() + temporaryMarker.size();
   if (fileName.size() != prefixLength + suffixLength) return false;
   if (!fileName.starts_with(targetName) ||
-      std::string_view(fileName).substr(targetName.size(), temporaryMarker.size()) != temporaryMarker) {
+      std::string_view(fileName).substr(targetName.size(), temporaryMarker.size()) !=
+          temporaryMarker) {
     return false;
   }
   for (std::size_t i = prefixLength; i < fileName.size(); ++i) {
     const char c = fileName[i];
-    const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    const bool letterOrDigit =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     if (!letterOrDigit) return false;
   }
   return true;

@@ -53,7 +53,8 @@ FolderLock::FolderLock(std::string_view name) {
   ::close(descriptor_);
   descriptor_ = -1;
   if (error == EWOULDBLOCK) {
-    TellFileProblem(folder, "locked by another game (waited " + std::to_string(lockPatience.count()) +
+    TellFileProblem(folder, "locked by another game (waited " +
+                                std::to_string(lockPatience.count()) +
                                 " ms); saving without the lock");
   } else {
     TellFileProblem(folder, "the folder cannot be locked (" + FileErrorReason(error, folder) +

@@ -80,7 +80,8 @@ void SetLevelSetFile(std::string path) {
 }
 
 std::vector<std::string> InputPaths(std::string_view name) {
-  if (const auto replaced = places.replacedFiles.find(name); replaced != places.replacedFiles.end()) {
+  if (const auto replaced = places.replacedFiles.find(name);
+      replaced != places.replacedFiles.end()) {
     return {replaced->second};
   }
   if (name.starts_with('/')) return {std::string(name)};

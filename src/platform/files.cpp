@@ -12,9 +12,9 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/fields.h"
 #include "platform/file_access.h"
 #include "platform/file_lock.h"
-#include "platform/fields.h"
 #include "platform/file_places.h"
 #include "platform/files.h"
 #include "platform/machine.h"
@@ -28,7 +28,7 @@ struct FileChannel {
   Channel state = Channel::Closed;
   FieldReader reader{std::string_view()};
   int descriptor = -1;
-  std::string targetPath;  // ForOutput: the file the written one replaces at close
+  std::string targetPath;   // ForOutput: the file the written one replaces at close
   std::string writtenPath;  // empty once renamed, or when rewriting in place
   bool inPlace = false;     // ForOutput in a folder that forbids new files
   std::string pending;      // ForOutput in place: the records, written at close
@@ -44,14 +44,11 @@ int writeFailureError = 0;
 
 std::string_view ErrorNameOf(int error) {
   switch (error) {
-    case ENOENT:
-      return "File not found";
+    case ENOENT: return "File not found";
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-      return "Disk full";
-    case EIO:
-      return "Device I/O error";
+    case EFBIG: return "Disk full";
+    case EIO: return "Device I/O error";
     default:  // a refused file as well: not a regular one, or too long
       return "Path/File access error";
   }
@@ -125,7 +122,8 @@ std::string OutputPath(const std::string& name, std::source_location where) {
   if (folder.empty()) folder = "./";
   std::string detail = folder + ": " + FileErrorReason(error, folder);
   if (locked && error != EROFS) {
-    detail = exists ? target + ": neither the file nor its folder is writable" : folder + ": folder not writable";
+    detail = exists ? target + ": neither the file nor its folder is writable"
+                    : folder + ": folder not writable";
   }
   RaiseServiceError(ErrorNameOf(error), "OpenTextFile", where, detail);
 }
@@ -136,7 +134,8 @@ std::string OutputPath(const std::string& name, std::source_location where) {
 void OpenForOutput(const std::string& file, std::source_location where) {
   const std::string name = OutputPath(file, where);
   std::string target;
-  if (const int error = FollowLinks(name, target); error != 0) RaiseFor(error, name, "OpenTextFile", where);
+  if (const int error = FollowLinks(name, target); error != 0)
+    RaiseFor(error, name, "OpenTextFile", where);
   struct stat info {};
   const bool exists = ::stat(target.c_str(), &info) == 0;
   if (exists && !S_ISREG(info.st_mode)) RaiseFor(notARegularFile, target, "OpenTextFile", where);
@@ -177,7 +176,8 @@ void SyncDirectoryOf(const std::string& path) {
   const int error = descriptor < 0 || ::fsync(descriptor) != 0 ? errno : 0;
   if (descriptor >= 0) ::close(descriptor);
   if (error != 0 && error != EINVAL) {  // EINVAL: a folder that cannot be synced at all
-    TellFileProblem(directory, "the folder could not be synced: " + FileErrorReason(error, directory));
+    TellFileProblem(directory,
+                    "the folder could not be synced: " + FileErrorReason(error, directory));
   }
 }
 
@@ -234,7 +234,8 @@ int RewriteInPlace() {
     }
   }
   if (::lseek(channel.descriptor, 0, SEEK_SET) < 0) return errno;
-  if (const int error = WriteAll(channel.descriptor, channel.pending, false); error != 0) return error;
+  if (const int error = WriteAll(channel.descriptor, channel.pending, false); error != 0)
+    return error;
   if (::ftruncate(channel.descriptor, newLength) != 0) return errno;
   if (::fsync(channel.descriptor) != 0) return errno;
   return 0;
@@ -249,18 +250,13 @@ FieldReader& InputReader(std::string_view service, std::source_location where) {
 }  // namespace
 
 void OpenTextFile(std::string_view name, FileMode mode, std::source_location where) {
-  if (channel.state != Channel::Closed) RaiseServiceError("File already open", "OpenTextFile", where);
+  if (channel.state != Channel::Closed)
+    RaiseServiceError("File already open", "OpenTextFile", where);
   const std::string path(name);
   switch (mode) {
-    case ForInput:
-      OpenForInput(path, where);
-      break;
-    case ForOutput:
-      OpenForOutput(path, where);
-      break;
-    case ForAppend:
-      OpenForAppend(path, where);
-      break;
+    case ForInput: OpenForInput(path, where); break;
+    case ForOutput: OpenForOutput(path, where); break;
+    case ForAppend: OpenForAppend(path, where); break;
   }
 }
 
@@ -278,9 +274,7 @@ void CloseAllFiles(std::source_location where) {
   if (error != 0) RaiseFor(error, path, "CloseAllFiles", where);
 }
 
-bool AtEndOfFile(std::source_location where) {
-  return InputReader("AtEndOfFile", where).AtEnd();
-}
+bool AtEndOfFile(std::source_location where) { return InputReader("AtEndOfFile", where).AtEnd(); }
 
 std::string ReadTextField(std::source_location where) {
   std::string text;
@@ -298,7 +292,8 @@ double ReadNumberField(std::source_location where) {
   return number;
 }
 
-FieldReader::Record ReadRecordFields(std::string& text, double& number, std::source_location where) {
+FieldReader::Record ReadRecordFields(std::string& text, double& number,
+                                     std::source_location where) {
   FieldReader& reader = InputReader("ReadRecordFields", where);
   if (reader.AtEnd()) RaiseServiceError("Input past end of file", "ReadRecordFields", where);
   return reader.ReadRecord(text, number);

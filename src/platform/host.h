@@ -22,7 +22,8 @@ constexpr std::int64_t FrameAfterNs(std::int64_t timeNs) {
 }
 
 static_assert(FrameTimeNs(1) == 14'285'715 && FrameTimeNs(70) == 1'000'000'000);
-static_assert(FrameAfterNs(0) == 1 && FrameAfterNs(14'285'714) == 1 && FrameAfterNs(14'285'715) == 2);
+static_assert(FrameAfterNs(0) == 1 && FrameAfterNs(14'285'714) == 1 &&
+              FrameAfterNs(14'285'715) == 2);
 static_assert(FrameTimeNs(200) == 2'857'142'858);  // 200 palette settings from a frame
 
 class Host {

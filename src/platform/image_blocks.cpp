@@ -31,7 +31,8 @@ BlockShape ShapeFor(ScreenMode mode, int width, int height) {
 }
 
 inline std::uint8_t ReadByte(std::span<const std::uint32_t> words, long index) {
-  return static_cast<std::uint8_t>(words[static_cast<std::size_t>(index >> 2)] >> (8 * (index & 3)));
+  return static_cast<std::uint8_t>(words[static_cast<std::size_t>(index >> 2)] >>
+                                   (8 * (index & 3)));
 }
 
 inline void WriteByte(std::span<std::uint32_t> words, long index, std::uint8_t value) {
@@ -46,7 +47,8 @@ inline int BlockRow(const DisplayState& s, int anchorRow, int i) {
   return s.windowSet ? anchorRow - i : anchorRow + i;
 }
 
-void EncodeRow16(const std::uint8_t* pixels, int width, std::span<std::uint32_t> words, long at, int strip) {
+void EncodeRow16(const std::uint8_t* pixels, int width, std::span<std::uint32_t> words, long at,
+                 int strip) {
   for (int plane = 0; plane < 4; ++plane) {
     for (int b = 0; b < strip; ++b) {
       std::uint8_t byte = 0;
@@ -73,7 +75,8 @@ std::array<std::uint64_t, 256> SpreadBits() {
 const std::array<std::uint64_t, 256> spreadBits = SpreadBits();
 
 template <PutMode mode>
-void DecodeRow16(std::uint8_t* pixels, int width, std::span<const std::uint32_t> words, long at, int strip) {
+void DecodeRow16(std::uint8_t* pixels, int width, std::span<const std::uint32_t> words, long at,
+                 int strip) {
   for (int b = 0; b < strip; ++b) {
     const std::uint64_t attributes = spreadBits[ReadByte(words, at + b)] |
                                      spreadBits[ReadByte(words, at + strip + b)] << 1 |
@@ -115,9 +118,11 @@ void DecodeRow256(std::uint8_t* pixels, int width, std::span<const std::uint32_t
 }
 
 template <PutMode mode>
-void PutBlock(DisplayState& s, ScreenPoint anchor, const BlockShape& shape, std::span<const std::uint32_t> words) {
+void PutBlock(DisplayState& s, ScreenPoint anchor, const BlockShape& shape,
+              std::span<const std::uint32_t> words) {
   for (int i = 0; i < shape.height; ++i) {
-    std::uint8_t* pixels = ActivePixels(s) + BlockRow(s, anchor.row, i) * screenWidth + anchor.column;
+    std::uint8_t* pixels =
+        ActivePixels(s) + BlockRow(s, anchor.row, i) * screenWidth + anchor.column;
     const long at = 4 + static_cast<long>(i) * shape.rowBytes;
     if (s.mode == Graphics16) {
       DecodeRow16<mode>(pixels, shape.width, words, at, shape.planeBytes);
@@ -129,14 +134,15 @@ void PutBlock(DisplayState& s, ScreenPoint anchor, const BlockShape& shape, std:
 
 }  // namespace
 
-void CaptureImage(double x1, double y1, double x2, double y2, std::span<std::uint32_t> store, int slot,
-                  Here where) {
+void CaptureImage(double x1, double y1, double x2, double y2, std::span<std::uint32_t> store,
+                  int slot, Here where) {
   DisplayState& s = State();
   std::lock_guard lock(s.mutex);
   RequireGraphicsMode(s, "CaptureImage", where);
   const ScreenPoint b = MapPoint(s, x2, y2);
   const auto [left, right, top, bottom] = Corners(MapPoint(s, x1, y1), b);
-  if (left < 0 || right >= screenWidth || top < 0 || bottom >= screenHeight) IllegalCall("CaptureImage", where);
+  if (left < 0 || right >= screenWidth || top < 0 || bottom >= screenHeight)
+    IllegalCall("CaptureImage", where);
   const BlockShape shape = ShapeFor(s.mode, right - left + 1, bottom - top + 1);
   if (slot < 0 || static_cast<std::size_t>(slot) > store.size() ||
       static_cast<long>(store.size() - static_cast<std::size_t>(slot)) * 4 < shape.Size()) {
@@ -161,7 +167,8 @@ void CaptureImage(double x1, double y1, double x2, double y2, std::span<std::uin
   s.pen = b;
 }
 
-void PutImage(double x, double y, std::span<const std::uint32_t> store, int slot, PutMode mode, Here where) {
+void PutImage(double x, double y, std::span<const std::uint32_t> store, int slot, PutMode mode,
+              Here where) {
   DisplayState& s = State();
   std::lock_guard lock(s.mutex);
   RequireGraphicsMode(s, "PutImage", where);

@@ -19,6 +19,7 @@ constexpr long RoundHalfEven(double x) {
 inline double Floor(double x) { return std::floor(x); }
 
 static_assert(RoundHalfEven(2.5) == 2 && RoundHalfEven(3.5) == 4 && RoundHalfEven(-2.5) == -2);
-static_assert(RoundHalfEven(-0.6) == -1 && RoundHalfEven(0.49) == 0 && RoundHalfEven(755.5475) == 756);
+static_assert(RoundHalfEven(-0.6) == -1 && RoundHalfEven(0.49) == 0 &&
+              RoundHalfEven(755.5475) == 756);
 
 }  // namespace zentrik

@@ -50,7 +50,8 @@ void FillRuns(DisplayState& s, Seed start, std::uint8_t paint, std::uint8_t bord
     for (const int row : {seed.row - 1, seed.row + 1}) {
       if (row < 0 || row >= screenHeight) continue;
       for (int column = left; column <= right; ++column) {
-        if (open(column, row) && (column == left || !open(column - 1, row))) seeds.push_back({column, row});
+        if (open(column, row) && (column == left || !open(column - 1, row)))
+          seeds.push_back({column, row});
       }
     }
   }
@@ -116,7 +117,8 @@ void FloodFill(double x, double y, int paintColour, int borderColour, std::sourc
   const auto border = static_cast<std::uint8_t>(DrawingColour(s, borderColour, "FloodFill", where));
   const ScreenPoint start = MapPoint(s, x, y);
   s.pen = start;
-  if (start.column < 0 || start.column >= screenWidth || start.row < 0 || start.row >= screenHeight) return;
+  if (start.column < 0 || start.column >= screenWidth || start.row < 0 || start.row >= screenHeight)
+    return;
   if (ActivePixels(s)[start.row * screenWidth + start.column] == border) return;
   FillRuns(s, {start.column, start.row}, paint, border);
   MarkDrawn(s);
@@ -129,7 +131,8 @@ void DrawStrokes(std::string_view commands, std::source_location where) {
   // The whole text is checked before anything is drawn.
   Move move{};
   for (std::size_t at = 0; !OnlyBlanksFrom(commands, at);) {
-    if (!NextStroke(commands, at, move)) RaiseServiceError("Illegal function call", "DrawStrokes", where);
+    if (!NextStroke(commands, at, move))
+      RaiseServiceError("Illegal function call", "DrawStrokes", where);
   }
   const auto colour = static_cast<std::uint8_t>(s.foreground);
   for (std::size_t at = 0; !OnlyBlanksFrom(commands, at);) {

@@ -16,14 +16,17 @@ using namespace display_detail;
 
 namespace {
 
-TextCursor& ActiveCursor(DisplayState& s) { return s.cursors[static_cast<std::size_t>(s.activePage)]; }
+TextCursor& ActiveCursor(DisplayState& s) {
+  return s.cursors[static_cast<std::size_t>(s.activePage)];
+}
 
 // Moves the text area of the active page up by one row and blanks the bottom row.
 void ScrollUp(DisplayState& s) {
   if (s.mode == Text80) {
     std::copy(s.text80.begin() + text80Columns, s.text80.end(), s.text80.begin());
     std::fill(s.text80.end() - text80Columns, s.text80.end(),
-              TextModeCell{' ', static_cast<std::uint8_t>(s.foreground), static_cast<std::uint8_t>(s.background)});
+              TextModeCell{' ', static_cast<std::uint8_t>(s.foreground),
+                           static_cast<std::uint8_t>(s.background)});
   } else {
     std::uint8_t* pixels = ActivePixels(s);
     constexpr int rowPixels = 8 * screenWidth;
@@ -52,7 +55,8 @@ void DrawGlyph(DisplayState& s, const TextCursor& cursor, std::uint8_t byte) {
   }
   const auto colour = static_cast<std::uint8_t>(s.foreground);
   const std::uint8_t* glyph = &consoleFont8x8[byte * 8u];
-  std::uint8_t* cell = ActivePixels(s) + (cursor.row - 1) * 8 * screenWidth + (cursor.column - 1) * 8;
+  std::uint8_t* cell =
+      ActivePixels(s) + (cursor.row - 1) * 8 * screenWidth + (cursor.column - 1) * 8;
   for (int y = 0; y < 8; ++y, cell += screenWidth) {
     const unsigned bits = glyph[y];
     for (int x = 0; x < 8; ++x) cell[x] = (bits & (0x80u >> x)) ? colour : 0;
@@ -77,39 +81,25 @@ bool ActOnControlByte(DisplayState& s, std::uint8_t byte) {
   switch (byte) {
     case 7:  // the bell: nothing to show
       return true;
-    case 9:
-      Tab(s);
-      return true;
+    case 9: Tab(s); return true;
     case 10:
-    case 13:
-      NextLine(s);
-      return true;
-    case 11:
-      cursor = {1, 1};
-      return true;
+    case 13: NextLine(s); return true;
+    case 11: cursor = {1, 1}; return true;
     case 12:
       if (s.mode == Text80) {
-        s.text80.fill(TextModeCell{' ', static_cast<std::uint8_t>(s.foreground), static_cast<std::uint8_t>(s.background)});
+        s.text80.fill(TextModeCell{' ', static_cast<std::uint8_t>(s.foreground),
+                                   static_cast<std::uint8_t>(s.background)});
       } else {
         s.pages[static_cast<std::size_t>(s.activePage)].fill(0);
       }
       cursor = {1, 1};
       MarkDrawn(s);
       return true;
-    case 28:
-      cursor.column = std::min(cursor.column + 1, columns);
-      return true;
-    case 29:
-      cursor.column = std::max(cursor.column - 1, 1);
-      return true;
-    case 30:
-      cursor.row = std::max(cursor.row - 1, 1);
-      return true;
-    case 31:
-      cursor.row = std::min(cursor.row + 1, textRows);
-      return true;
-    default:
-      return false;
+    case 28: cursor.column = std::min(cursor.column + 1, columns); return true;
+    case 29: cursor.column = std::max(cursor.column - 1, 1); return true;
+    case 30: cursor.row = std::max(cursor.row - 1, 1); return true;
+    case 31: cursor.row = std::min(cursor.row + 1, textRows); return true;
+    default: return false;
   }
 }
 
@@ -120,7 +110,8 @@ void WriteItem(std::string_view item, bool endLine, bool glyphsOnly = false) {
   std::lock_guard lock(s.mutex);
   const int columns = TextColumns(s);
   TextCursor& cursor = ActiveCursor(s);
-  if (static_cast<long>(item.size()) > columns - cursor.column + 1 && cursor.column != 1) NextLine(s);
+  if (static_cast<long>(item.size()) > columns - cursor.column + 1 && cursor.column != 1)
+    NextLine(s);
   for (const char c : item) {
     const auto byte = static_cast<std::uint8_t>(c);
     if (!glyphsOnly && ActOnControlByte(s, byte)) continue;
@@ -145,7 +136,8 @@ NumberDigits SignAndDigits(double value, const char* positiveSign) {
   const double magnitude = std::fabs(value);
   const char* sign = value < 0 ? "-" : positiveSign;
   const bool whole = magnitude == std::floor(magnitude) && magnitude < 1e15;
-  out.length = std::snprintf(out.text, sizeof out.text, whole ? "%s%.0f" : "%s%.7G", sign, magnitude);
+  out.length =
+      std::snprintf(out.text, sizeof out.text, whole ? "%s%.0f" : "%s%.7G", sign, magnitude);
   return out;
 }
 
@@ -185,7 +177,8 @@ void PrintFormatted(std::string_view hashTemplate, double value, bool endLine) {
   const double whole = std::fabs(value) < 1e15 ? static_cast<double>(RoundHalfEven(value)) : value;
   const NumberDigits digits = SignAndDigits(whole, "");
   const auto length = static_cast<std::size_t>(digits.length);
-  std::string field = length > hashTemplate.size() ? std::string(1, '%') : std::string(hashTemplate.size() - length, ' ');
+  std::string field = length > hashTemplate.size() ? std::string(1, '%')
+                                                   : std::string(hashTemplate.size() - length, ' ');
   field.append(digits.text, length);
   WriteItem(field, endLine);
 }
@@ -205,8 +198,9 @@ TextCursor CursorOf(int page) {
 TextCell Text80Cell(int row, int column) {
   DisplayState& s = State();
   std::lock_guard lock(s.mutex);
-  const auto& cell = s.text80[static_cast<std::size_t>(std::clamp(row, 1, textRows) - 1) * text80Columns +
-                              static_cast<std::size_t>(std::clamp(column, 1, text80Columns) - 1)];
+  const auto& cell =
+      s.text80[static_cast<std::size_t>(std::clamp(row, 1, textRows) - 1) * text80Columns +
+               static_cast<std::size_t>(std::clamp(column, 1, text80Columns) - 1)];
   return {cell.character, cell.foreground, cell.background};
 }
 

@@ -30,7 +30,11 @@ std::string NumberText(double value);
 
 TextCursor CursorOf(int page);  // for tests
 // Text80 cells, for tests: character byte and colours of a cell (row 1..25, column 1..80).
-struct TextCell { unsigned char character; int foreground; int background; };
+struct TextCell {
+  unsigned char character;
+  int foreground;
+  int background;
+};
 TextCell Text80Cell(int row, int column);
 
 }  // namespace zentrik

@@ -40,8 +40,8 @@ std::int64_t StepAfter(std::int64_t originNs, std::int64_t timeNs) {
   if (timeNs < originNs) return 0;
   const std::int64_t offset = timeNs - originNs;
   constexpr std::int64_t nsPerBlock = countsPerStep * 1'000'000'000;
-  std::int64_t step = (offset / nsPerBlock) * timerInputHz +
-                      (offset % nsPerBlock) * timerInputHz / nsPerBlock;
+  std::int64_t step =
+      (offset / nsPerBlock) * timerInputHz + (offset % nsPerBlock) * timerInputHz / nsPerBlock;
   while (GridNs(originNs, step) <= timeNs) ++step;
   return step;
 }
@@ -56,8 +56,7 @@ std::span<const ToneRecord> PendingTones(std::int64_t nowNs) {
 void TrimLog() {
   const std::size_t limit = logLimit.load();
   if (queue.log.size() > 2 * limit && limit > 0) {
-    queue.log.erase(queue.log.begin(),
-                    queue.log.end() - static_cast<std::ptrdiff_t>(limit));
+    queue.log.erase(queue.log.begin(), queue.log.end() - static_cast<std::ptrdiff_t>(limit));
   }
 }
 

@@ -45,9 +45,7 @@ constexpr int ToneSteps(double durationTicks) {
   return static_cast<int>(n > 65535 ? 65535 : n);
 }
 
-constexpr int SpeakerDivisor(int frequency) {
-  return static_cast<int>(speakerClockHz / frequency);
-}
+constexpr int SpeakerDivisor(int frequency) { return static_cast<int>(speakerClockHz / frequency); }
 
 static_assert(ToneSteps(0.03) == 1 && ToneSteps(0.05) == 1 && ToneSteps(0.1) == 3);
 static_assert(ToneSteps(0.2) == 6 && ToneSteps(0.3) == 10 && ToneSteps(0.5) == 16);

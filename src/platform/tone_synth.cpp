@@ -38,8 +38,8 @@ const std::array<float, stepTableSize>& StepTable() {
       const double arg = 2 * cutoffPerSample * y;
       const double sinc = y == 0 ? 1 : std::sin(std::numbers::pi * arg) / (std::numbers::pi * arg);
       const double r = y / half;
-      const double window = BesselI0(kaiserBeta * std::sqrt(std::max(0.0, 1 - r * r))) /
-                            BesselI0(kaiserBeta);
+      const double window =
+          BesselI0(kaiserBeta * std::sqrt(std::max(0.0, 1 - r * r))) / BesselI0(kaiserBeta);
       impulse[i] = sinc * window;
     }
     std::array<float, stepTableSize> steps{};
@@ -181,7 +181,8 @@ void MixEdges(const BlockEdges& block, std::span<float> out) {
   int settled = 0, reached = 0;
   for (std::size_t n = 0; n < out.size(); ++n) {
     const auto position = static_cast<double>(n);
-    while (reached < block.count && block.edges[reached].sample < position + ToneSynth::tailSamples) {
+    while (reached < block.count &&
+           block.edges[reached].sample < position + ToneSynth::tailSamples) {
       ++reached;
     }
     while (settled < reached && block.edges[settled].sample <= position - ToneSynth::tailSamples) {

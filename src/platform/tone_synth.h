@@ -33,7 +33,7 @@ class ToneSynth {
   bool Silent(std::span<const ToneRecord> tones, std::int64_t fromSample,
               std::int64_t toSample) const;
 
-  std::int64_t SampleAtNs(std::int64_t ns) const;   // the sample sounding at ns (rounded down)
+  std::int64_t SampleAtNs(std::int64_t ns) const;      // the sample sounding at ns (rounded down)
   std::int64_t NsOfSample(std::int64_t sample) const;  // rounded down
 
  private:

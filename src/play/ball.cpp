@@ -66,7 +66,8 @@ void CornerTest(Game& game, BallAt ball, CornerMemory& memory, Pass& pass) {
   const int r = ball.r;
   int& dx = ball.dx;
   int& dy = ball.dy;
-  if (!(Cell(game, c + dx, r - dy) > 0 && Cell(game, c, r - dy) == 0 && Cell(game, c + dx, r) == 0)) {
+  if (!(Cell(game, c + dx, r - dy) > 0 && Cell(game, c, r - dy) == 0 &&
+        Cell(game, c + dx, r) == 0)) {
     return;
   }
   pass.Record(c + dx, r - dy);

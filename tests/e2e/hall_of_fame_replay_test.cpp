@@ -16,7 +16,6 @@
 #include "platform/quit_signals.h"
 #include "replay_checks.h"
 
-
 namespace zentrik::e2e {
 namespace {
 
@@ -35,7 +34,8 @@ std::string Game(const std::string& name, const std::string& end) {
 bool SprinklesDots(const PresentedFrame& frame) {
   int red = 0;
   for (int y = 40; y < 180; ++y) {
-    for (int x = 60; x < 300; ++x) red += frame.pixels[static_cast<std::size_t>(y * frame.width + x)] == 4;
+    for (int x = 60; x < 300; ++x)
+      red += frame.pixels[static_cast<std::size_t>(y * frame.width + x)] == 4;
   }
   return red > 1000;
 }
@@ -50,8 +50,10 @@ TEST_F(ReplayTest, GamesEndingTogetherKeepEveryEntry) {
     std::vector<pid_t> children;
     for (int g = 1; g <= games; ++g) {
       const std::string scriptName = "game" + std::to_string(g) + ".txt";
-      std::ofstream(scriptName) << Game("Racer" + std::to_string(g), "60 Space\n66 Space\n70 quit\n");
-      std::vector<std::string> arguments = {replay, scriptName, "--wav", "/dev/null", "--data", ZENTRIK_BUILD_DIR};
+      std::ofstream(scriptName) << Game("Racer" + std::to_string(g),
+                                        "60 Space\n66 Space\n70 quit\n");
+      std::vector<std::string> arguments = {replay,      scriptName, "--wav",
+                                            "/dev/null", "--data",   ZENTRIK_BUILD_DIR};
       std::vector<char*> argv;
       argv.reserve(arguments.size() + 1);
       for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -105,10 +107,12 @@ TEST_F(ReplayTest, AGameEndedOnItsGameOverScreenStillSavesItsScore) {
 TEST_F(ReplayTest, AGameAfterADamagedTableSavesASoundOne) {
   const std::string sound = "\"Ann\",900\r\n\"Bob\",800\r\n";
   const std::string damaged[] = {sound + "\"Ci", "\"Ann\",900\r\nno record here\r\n\"Bob\",800\r\n",
-                                 "\"Ann\",900\r\n\"Cid\",7\0" "00\r\n\"Bob\",800\r\n"s};
+                                 "\"Ann\",900\r\n\"Cid\",7\0"
+                                 "00\r\n\"Bob\",800\r\n"s};
   for (const std::string& file : damaged) {
     SCOPED_TRACE(file);
-    for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      std::filesystem::remove(entry.path());
     std::ofstream("Zentrik.his", std::ios::binary) << file;
     const ReplayResult result = Run(Game("Alpha", "60 Space\n66 Space\n70 quit\n"));
     EXPECT_EQ(result.exitStatus, 0);

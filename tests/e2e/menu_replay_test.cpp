@@ -24,7 +24,6 @@ struct IntroTimes {
   double menuShown = -1;  // the selector stands on item 1 of the menu
 };
 
-
 class IntroTest : public ReplayTest {
  protected:
   IntroTimes RunIntro(std::string_view script) {
@@ -78,17 +77,16 @@ TEST_F(ReplayTest, IntroShowsMonogramThenLandscapeAndLogo) {
   EXPECT_EQ(Pixel(logo->frame, 5, 10), 1);
   EXPECT_EQ(Pixel(logo->frame, 5, 90), 5);
   EXPECT_EQ(Pixel(logo->frame, 300, 150), 6);
-  EXPECT_EQ(Pixel(logo->frame, 47, 113), 8);   // inside the Z's lower bar
-  EXPECT_EQ(Pixel(logo->frame, 30, 113), 6);   // the ground left of the logo
+  EXPECT_EQ(Pixel(logo->frame, 47, 113), 8);  // inside the Z's lower bar
+  EXPECT_EQ(Pixel(logo->frame, 30, 113), 6);  // the ground left of the logo
 }
 
 // --- Selecting ------------------------------------------------------------------------
 
 TEST_F(ReplayTest, SelectorWrapsRoundBothWays) {
-  const ReplayResult result = Run(At(menuReady, "snap first.png") + At(16, "Up") +
-                                  At(17, "snap up.png") + At(17.5, "Down") +
-                                  At(18.5, "snap down.png") + At(19, "Right") +
-                                  At(20, "snap right.png") + "21 quit\n");
+  const ReplayResult result = Run(
+      At(menuReady, "snap first.png") + At(16, "Up") + At(17, "snap up.png") + At(17.5, "Down") +
+      At(18.5, "snap down.png") + At(19, "Right") + At(20, "snap right.png") + "21 quit\n");
   EXPECT_TRUE(SelectorOnItem(Snap(result, "first.png")->frame, 1));
   EXPECT_TRUE(SelectorOnItem(Snap(result, "up.png")->frame, 5));
   EXPECT_FALSE(SelectorOnItem(Snap(result, "up.png")->frame, 1));
@@ -103,8 +101,8 @@ TEST_F(ReplayTest, SelectorWrapsRoundBothWays) {
 TEST_F(ReplayTest, ChooserWrapsBetweenOneAndEight) {
   const ReplayResult result =
       Run(At(menuReady, "Down") + At(16, "Enter") + At(18, "snap one.png") + At(18.5, "Left") +
-          At(19, "snap eight.png") + At(19.5, "Right") + At(20, "snap back.png") +
-          At(20.5, "Esc") + At(23, "snap menu.png") + "24 quit\n");
+          At(19, "snap eight.png") + At(19.5, "Right") + At(20, "snap back.png") + At(20.5, "Esc") +
+          At(23, "snap menu.png") + "24 quit\n");
   const PresentedFrame& one = Snap(result, "one.png")->frame;
   EXPECT_TRUE(ShowsText(one, 12, 13, "СКОЛЬКО ЧЕЛОВЕК ?"_cp, 9));
   EXPECT_TRUE(ChooserOn(one, 1));
@@ -117,10 +115,9 @@ TEST_F(ReplayTest, ChooserWrapsBetweenOneAndEight) {
 // --- The sound switch -----------------------------------------------------------------
 
 TEST_F(ReplayTest, SwitchChirpsWhenTurnedOffAndNotWhenTurnedOn) {
-  const ReplayResult result =
-      Run(At(menuReady, "Down") + At(16, "Down") + At(17, "Down") + At(18, "Enter") +
-          At(19, "snap off.png") + At(20, "Enter") + At(21, "snap on.png") + At(22, "Up") +
-          "23 quit\n");
+  const ReplayResult result = Run(At(menuReady, "Down") + At(16, "Down") + At(17, "Down") +
+                                  At(18, "Enter") + At(19, "snap off.png") + At(20, "Enter") +
+                                  At(21, "snap on.png") + At(22, "Up") + "23 quit\n");
   EXPECT_TRUE(HeardBetween(result, 18, 19));
   EXPECT_FALSE(HeardBetween(result, 20, 21));
   EXPECT_TRUE(HeardBetween(result, 22, 23));  // the burble of Up, with the sound back on
@@ -134,18 +131,17 @@ TEST_F(ReplayTest, SwitchChirpsWhenTurnedOffAndNotWhenTurnedOn) {
 
 TEST_F(ReplayTest, LastItemWipesToBlackAndPrintsTheExitText) {
   bool lastGraphicsBlack = false;
-  const ReplayResult result = Run(At(menuReady, "Up") + At(16, "Enter") + "30 quit\n",
-                                  [&](double) {
-                                    if (CurrentMode() == Graphics16) {
-                                      bool black = true;
-                                      for (int c = 0; c < 320 && black; c += 7) {
-                                        for (int r = 0; r < 200 && black; r += 3) {
-                                          black = PageAttribute(VisiblePage(), c, r) == 0;
-                                        }
-                                      }
-                                      lastGraphicsBlack = black;
-                                    }
-                                  });
+  const ReplayResult result = Run(At(menuReady, "Up") + At(16, "Enter") + "30 quit\n", [&](double) {
+    if (CurrentMode() == Graphics16) {
+      bool black = true;
+      for (int c = 0; c < 320 && black; c += 7) {
+        for (int r = 0; r < 200 && black; r += 3) {
+          black = PageAttribute(VisiblePage(), c, r) == 0;
+        }
+      }
+      lastGraphicsBlack = black;
+    }
+  });
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_LT(result.endSeconds, 20);
   EXPECT_TRUE(lastGraphicsBlack);  // the last 16-colour screen shown before the text

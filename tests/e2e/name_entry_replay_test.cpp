@@ -54,11 +54,10 @@ void ExpectName(const ReplaySnapshot* shot, int player, std::string_view name) {
 }
 
 TEST_F(ReplayTest, LaterGameOffersTheNameAcceptedBefore) {
-  const ReplayResult result =
-      Run(At(menuReady, "Enter") + At(16, "snap first.png") + Repeat(17, 7, "Backspace") +
-          At(18, "type Ваня") + At(18.5, "snap typed.png") + At(19, "Enter") +
-          PlayOutWithG(25, 45) + At(48, "snap menu.png") + At(50, "Enter") +
-          At(51, "snap second.png") + "52 quit\n");
+  const ReplayResult result = Run(
+      At(menuReady, "Enter") + At(16, "snap first.png") + Repeat(17, 7, "Backspace") +
+      At(18, "type Ваня") + At(18.5, "snap typed.png") + At(19, "Enter") + PlayOutWithG(25, 45) +
+      At(48, "snap menu.png") + At(50, "Enter") + At(51, "snap second.png") + "52 quit\n");
   ExpectName(Snap(result, "first.png"), 1, "ИГРОК 1"_cp);
   ExpectName(Snap(result, "typed.png"), 1, "Ваня"_cp);
   EXPECT_TRUE(SelectorOnItem(Snap(result, "menu.png")->frame, 1));
@@ -79,11 +78,10 @@ TEST_F(ReplayTest, BackspaceOnAnEmptyNameDoesNothing) {
 TEST_F(ReplayTest, TenCharactersAtMostWhileBackspaceEnterAndEscStillWork) {
   const ReplayResult result =
       Run(At(menuReady, "Enter") + At(16, "type ABCDEF") + At(17, "snap full.png") +
-          At(17.5, "Backspace") + At(18, "snap nine.png") + At(18.5, "Z") +
-          At(19, "snap ten.png") + At(19.5, "Esc") + At(21, "snap menu.png") +
-          At(22, "Enter") + At(23, "snap again.png") + At(23.5, "type XYZW") +
-          At(24, "Enter") + PlayOutWithG(30, 50) + At(53, "Enter") + At(54, "snap kept.png") +
-          "55 quit\n");
+          At(17.5, "Backspace") + At(18, "snap nine.png") + At(18.5, "Z") + At(19, "snap ten.png") +
+          At(19.5, "Esc") + At(21, "snap menu.png") + At(22, "Enter") + At(23, "snap again.png") +
+          At(23.5, "type XYZW") + At(24, "Enter") + PlayOutWithG(30, 50) + At(53, "Enter") +
+          At(54, "snap kept.png") + "55 quit\n");
   ExpectName(Snap(result, "full.png"), 1, "ИГРОК 1ABC"_cp);
   ExpectName(Snap(result, "nine.png"), 1, "ИГРОК 1AB"_cp);
   ExpectName(Snap(result, "ten.png"), 1, "ИГРОК 1ABZ"_cp);
@@ -108,9 +106,8 @@ TEST_F(ReplayTest, EscInALaterPlayersNameKeepsTheEarlierNames) {
   const ReplayResult result =
       Run(At(menuReady, "Down") + At(16, "Enter") + At(17, "Right") + At(18, "Enter") +
           Repeat(19, 7, "Backspace") + At(20, "type Аня") + At(21, "Enter") +
-          At(22, "snap second.png") + At(23, "Esc") + At(25, "snap menu.png") +
-          At(26, "Enter") + At(27.5, "snap chooser.png") + At(28, "Enter") +
-          At(29, "snap first.png") + "30 quit\n");
+          At(22, "snap second.png") + At(23, "Esc") + At(25, "snap menu.png") + At(26, "Enter") +
+          At(27.5, "snap chooser.png") + At(28, "Enter") + At(29, "snap first.png") + "30 quit\n");
   ExpectName(Snap(result, "second.png"), 2, "ИГРОК 2"_cp);
   EXPECT_TRUE(SelectorOnItem(Snap(result, "menu.png")->frame, 2));
   EXPECT_TRUE(ChooserOn(Snap(result, "chooser.png")->frame, 2));
@@ -120,9 +117,8 @@ TEST_F(ReplayTest, EscInALaterPlayersNameKeepsTheEarlierNames) {
 // A whole one-player game: the default name, a launched ball, "G" to end it, the score
 // in the hall-of-fame file and the menu back.
 TEST_F(ReplayTest, OnePlayerGameEndsByGAndEntersTheHallOfFame) {
-  const ReplayResult result =
-      Run(At(menuReady, "Enter") + At(17, "Enter") + At(24, "Space") + PlayOutWithG(40, 70) +
-          At(75, "snap menu.png") + "76 quit\n");
+  const ReplayResult result = Run(At(menuReady, "Enter") + At(17, "Enter") + At(24, "Space") +
+                                  PlayOutWithG(40, 70) + At(75, "snap menu.png") + "76 quit\n");
   const PresentedFrame& menu = Snap(result, "menu.png")->frame;
   EXPECT_TRUE(SelectorOnItem(menu, 1));
   EXPECT_TRUE(ShowsText(menu, 12, 12, "ИГРАЕТ ОДИН ЧЕЛОВЕК"_cp, 9));

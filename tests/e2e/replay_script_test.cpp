@@ -27,8 +27,8 @@ TEST(ReplayScript, TakesFiniteTimesWithinTheClock) {
 
 // A time the clock cannot count would end the run at once, as if every key had come.
 TEST(ReplayScript, RefusesTimesThatAreNotFiniteOrDoNotFitTheClock) {
-  const char* times[] = {"1e12", "inf", "-inf", "infinity", "nan", "-1", "1e309",
-                         "100000000.5", "0x10", "5s", ""};
+  const char* times[] = {"1e12",  "inf",         "-inf", "infinity", "nan", "-1",
+                         "1e309", "100000000.5", "0x10", "5s",       ""};
   for (const char* time : times) {
     SCOPED_TRACE(time);
     for (const char* entry : {" Enter", " quit", " snap a.png", " type ab"}) {

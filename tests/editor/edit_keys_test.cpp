@@ -16,12 +16,12 @@ namespace zentrik {
 namespace {
 
 const std::map<std::string, std::string> namedKeys = {
-    {"Up", std::string(keyUp)},       {"Down", std::string(keyDown)},
-    {"Left", std::string(keyLeft)},   {"Right", std::string(keyRight)},
+    {"Up", std::string(keyUp)},         {"Down", std::string(keyDown)},
+    {"Left", std::string(keyLeft)},     {"Right", std::string(keyRight)},
     {"PgUp", std::string("\0\x49", 2)}, {"PgDn", std::string("\0\x51", 2)},
     {"Ins", std::string("\0\x52", 2)},  {"Del", std::string("\0\x53", 2)},
     {"F2", std::string("\0\x3C", 2)},   {"F5", std::string("\0\x3F", 2)},
-    {"Esc", std::string(keyEsc)},     {"Д", std::string("Д"_cp)},
+    {"Esc", std::string(keyEsc)},       {"Д", std::string("Д"_cp)},
     {"н", std::string("н"_cp)},
 };
 
@@ -50,7 +50,8 @@ Outcome Press(const std::vector<std::string>& keys, EditorState state = {}) {
   Outcome outcome{std::move(state), {}};
   for (const std::string& name : keys) {
     const auto named = namedKeys.find(name);
-    const EditAction action = HandleEditKey(outcome.state, named != namedKeys.end() ? named->second : name);
+    const EditAction action =
+        HandleEditKey(outcome.state, named != namedKeys.end() ? named->second : name);
     if (action != EditAction::None) outcome.actions.push_back(action);
   }
   return outcome;
@@ -72,24 +73,39 @@ TEST(EditKeys, KeySequencesLeaveTheirCells) {
        {{1, 2, 2, 1}, {1, 3, 2, 2}, {1, 3, 3, 3}, {1, 4, 3, 4}},
        {A::Save}},  // the save itself is the editor's: here Esc still sees the change, and asks
       {"the cursor stops at the edges of the brick area",
-       {"Up", "Left", "1", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down",
-        "Down", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right",
-        "Right", "Right", "Right", "Right", "4"},
-       {{1, 2, 2, 1}, {1, 13, 11, 4}}, {}},
-      {"a digit overwrites, 0 empties, other keys do nothing", {"3", "1", "Right", "2", "0", "5", "x"},
-       {{1, 2, 2, 1}}, {}},
+       {"Up",    "Left",  "1",     "Down",  "Down",  "Down",  "Down",  "Down",  "Down",
+        "Down",  "Down",  "Down",  "Down",  "Right", "Right", "Right", "Right", "Right",
+        "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "4"},
+       {{1, 2, 2, 1}, {1, 13, 11, 4}},
+       {}},
+      {"a digit overwrites, 0 empties, other keys do nothing",
+       {"3", "1", "Right", "2", "0", "5", "x"},
+       {{1, 2, 2, 1}},
+       {}},
       {"Ins adds an empty level after this one; PgUp and PgDn stop at the ends",
        {"1", "Ins", "2", "PgUp", "PgUp", "Right", "3", "PgDn", "PgDn", "PgDn"},
-       {{1, 2, 2, 1}, {1, 3, 2, 3}, {2, 2, 2, 2}}, {}, 2, 2},
+       {{1, 2, 2, 1}, {1, 3, 2, 3}, {2, 2, 2, 2}},
+       {},
+       2,
+       2},
       {"Ins in the middle", {"Ins", "Ins", "PgUp", "Ins", "4"}, {{3, 2, 2, 4}}, {}, 4, 3},
       {"Del asks; Д empties the level", {"1", "Right", "1", "Del", "Д"}, {}, {}},
       {"Del asks; н keeps it", {"1", "Del", "н"}, {{1, 2, 2, 1}}, {}},
       {"Del asks; Esc keeps it and the editor stays", {"1", "Del", "Esc"}, {{1, 2, 2, 1}}, {}},
-      {"keys other than the answers wait", {"1", "Del", "4", "Right", "F2", "N"}, {{1, 2, 2, 1}}, {}},
+      {"keys other than the answers wait",
+       {"1", "Del", "4", "Right", "F2", "N"},
+       {{1, 2, 2, 1}},
+       {}},
       {"F5 plays", {"1", "F5"}, {{1, 2, 2, 1}}, {A::Play}},
       {"Esc with nothing changed leaves", {"Right", "Down", "PgDn", "Esc"}, {}, {A::Leave}},
-      {"Esc after a change asks; Y saves and leaves", {"1", "Esc", "Y"}, {{1, 2, 2, 1}}, {A::SaveAndLeave}},
-      {"Esc after a change asks; n leaves without saving", {"1", "Esc", "n"}, {{1, 2, 2, 1}}, {A::Leave}},
+      {"Esc after a change asks; Y saves and leaves",
+       {"1", "Esc", "Y"},
+       {{1, 2, 2, 1}},
+       {A::SaveAndLeave}},
+      {"Esc after a change asks; n leaves without saving",
+       {"1", "Esc", "n"},
+       {{1, 2, 2, 1}},
+       {A::Leave}},
       {"Esc after a change asks; Esc stays", {"1", "Esc", "Esc", "2"}, {{1, 2, 2, 2}}, {}},
   };
   for (const Case& c : cases) {
@@ -121,8 +137,11 @@ TEST(EditKeys, PointerSetsChoosesAndEmpties) {
   const auto at = [](int c, int r, PointerButton button) {
     return PointerPress{31 + 16 * c, 16 * r + 8, button};
   };
-  const auto panel = [](int kind) { return PointerPress{panelX + 7, 200 - PanelY(kind) - 8, PointerButton::Left}; };
-  EXPECT_TRUE(HandlePointerPress(state, at(5, 7, PointerButton::Left)));  // the kind at start: stone
+  const auto panel = [](int kind) {
+    return PointerPress{panelX + 7, 200 - PanelY(kind) - 8, PointerButton::Left};
+  };
+  EXPECT_TRUE(
+      HandlePointerPress(state, at(5, 7, PointerButton::Left)));  // the kind at start: stone
   EXPECT_TRUE(HandlePointerPress(state, panel(3)));
   EXPECT_EQ(state.kind, 3);
   EXPECT_TRUE(HandlePointerPress(state, at(13, 11, PointerButton::Left)));

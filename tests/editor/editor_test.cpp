@@ -54,7 +54,8 @@ std::vector<std::tuple<int, int, int>> Filled(const LevelCells& cells) {
   std::vector<std::tuple<int, int, int>> filled;
   for (int row = 2; row <= 11; ++row) {
     for (int column = 2; column <= 13; ++column) {
-      if (cells[row - 2][column - 2] != 0) filled.emplace_back(column, row, cells[row - 2][column - 2]);
+      if (cells[row - 2][column - 2] != 0)
+        filled.emplace_back(column, row, cells[row - 2][column - 2]);
     }
   }
   return filled;
@@ -62,8 +63,8 @@ std::vector<std::tuple<int, int, int>> Filled(const LevelCells& cells) {
 
 TEST_F(EditorTest, SavesTheCellsItWasGivenAndLeavesOnEsc) {
   host.SetTimeLimit(30);
-  Type({"1", std::string(keyRight), "2", std::string(keyDown), "3", std::string(keyRight), "4", keyF2,
-        std::string(keyEsc)});
+  Type({"1", std::string(keyRight), "2", std::string(keyDown), "3", std::string(keyRight), "4",
+        keyF2, std::string(keyEsc)});
   ASSERT_TRUE(Edit("new.dat"));
   const LevelSetFile saved = ReadLevelSetFile("new.dat");
   ASSERT_EQ(saved.reading.records.size(), 1u);
@@ -138,7 +139,8 @@ TEST(EditorFigures, FollowTheLevelWithinASecond) {
     if (ActivePage() != 0) return;
     const double now = host.inner.NowSeconds();
     if (emptyAt < 0 && testing::RowShowsText(0, 5, 32, "Нечего"_cp, 12)) emptyAt = now;
-    if (now > at && stonesAt < 0 && testing::RowShowsText(0, 5, 32, rows + "9/9", 10)) stonesAt = now;
+    if (now > at && stonesAt < 0 && testing::RowShowsText(0, 5, 32, rows + "9/9", 10))
+      stonesAt = now;
   };
   EditLevelSet("row.dat");
   EXPECT_GE(emptyAt, 0);

@@ -18,6 +18,7 @@ struct PictureRows {
   const char* name;
   std::array<const char*, 16> rows;
 };
+// clang-format off
 const PictureRows expectedPictures[] = {
     {"ballSprite", {
         "0000000000000000",
@@ -218,6 +219,7 @@ const PictureRows expectedPictures[] = {
         "1999999999999999",
     }},
 };
+// clang-format on
 
 class SpriteSetTest : public ::testing::Test {
  protected:
@@ -232,11 +234,16 @@ class SpriteSetTest : public ::testing::Test {
   };
   Placed PictureNumber(int k) const {
     const Placed placed[] = {
-        {sprites_->field, ballSprite},         {sprites_->field, stoneBrickSprite},
-        {sprites_->field, batSegmentSprite},   {sprites_->field, greenBrickSprite},
-        {sprites_->field, cyanBrickSprite},    {sprites_->field, shadedStoneSprite},
-        {sprites_->field, coinSprite},         {sprites_->prize, prizeArrowsSprite},
-        {sprites_->prize, prizeThreeBallsSprite}, {sprites_->prize, prizeFrameSprite},
+        {sprites_->field, ballSprite},
+        {sprites_->field, stoneBrickSprite},
+        {sprites_->field, batSegmentSprite},
+        {sprites_->field, greenBrickSprite},
+        {sprites_->field, cyanBrickSprite},
+        {sprites_->field, shadedStoneSprite},
+        {sprites_->field, coinSprite},
+        {sprites_->prize, prizeArrowsSprite},
+        {sprites_->prize, prizeThreeBallsSprite},
+        {sprites_->prize, prizeFrameSprite},
         {sprites_->prize, prizeHeartSprite},
     };
     return placed[k];
@@ -255,14 +262,17 @@ TEST_F(SpriteSetTest, EveryPictureAppearsUprightAsDrawn) {
   for (int k = 0; k < 11; ++k) {
     const PictureRows& expected = expectedPictures[k];
     const Placed picture = PictureNumber(k);
-    EXPECT_EQ(picture.bank[static_cast<std::size_t>(picture.slot)], 16u | 16u << 16) << expected.name;
+    EXPECT_EQ(picture.bank[static_cast<std::size_t>(picture.slot)], 16u | 16u << 16)
+        << expected.name;
     const int x = 10 + 20 * k;
     const int y = 60;
     PutImage(x, y, picture.bank, picture.slot, Replace);
     for (int r = 1; r <= 16; ++r) {
       std::string shown;
-      for (int c = 0; c < 16; ++c) shown += "0123456789ABCDEF"[PageAttribute(0, x - 1 + c, ScreenRow(y, r))];
-      EXPECT_EQ(shown, expected.rows[static_cast<std::size_t>(r - 1)]) << expected.name << " row " << r;
+      for (int c = 0; c < 16; ++c)
+        shown += "0123456789ABCDEF"[PageAttribute(0, x - 1 + c, ScreenRow(y, r))];
+      EXPECT_EQ(shown, expected.rows[static_cast<std::size_t>(r - 1)])
+          << expected.name << " row " << r;
     }
   }
 }

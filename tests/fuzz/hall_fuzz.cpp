@@ -29,8 +29,9 @@ void RemoveScratchFolder() {
 }
 
 bool EnterScratchFolder() {
-  const std::filesystem::path base =
-      std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                         ? "/dev/shm"
+                                         : std::filesystem::temp_directory_path();
   std::string pattern = (base / "zentrik-fuzz-hall-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) std::abort();
   scratchFolder = pattern;

@@ -68,7 +68,8 @@ testing::Picture CellOf(const testing::Picture& page, int row, int column) {
   testing::Picture cell;
   for (int dy = 0; dy < 8; ++dy) {
     for (int dx = 0; dx < 8; ++dx) {
-      cell.push_back(page[static_cast<std::size_t>((8 * (row - 1) + dy) * 320 + 8 * (column - 1) + dx)]);
+      cell.push_back(
+          page[static_cast<std::size_t>((8 * (row - 1) + dy) * 320 + 8 * (column - 1) + dx)]);
     }
   }
   return cell;
@@ -87,9 +88,10 @@ TEST_F(HallHazardsTest, NamesAreDrawnWithinTheirColumnAsPictures) {
   std::string longName;
   for (int i = 0; i < 5000; ++i) longName.push_back(static_cast<char>('A' + i % 26));
   const std::string controls = "\x0C\x09\x0A\x0B\x07\x1C\x1D\x1E\x1F\x0C\x0C";
-  const std::string mixed = std::string("ab\x0C") + "\x0A" + "cd" + "\x0D" + "efgh";  // 13 in quotes
-  const std::string file = "\"" + longName + "\",300\r\n\"" + controls + "\",200\r\n\"" + mixed +
-                           "\",100\r\n";
+  const std::string mixed =
+      std::string("ab\x0C") + "\x0A" + "cd" + "\x0D" + "efgh";  // 13 in quotes
+  const std::string file =
+      "\"" + longName + "\",300\r\n\"" + controls + "\",200\r\n\"" + mixed + "\",100\r\n";
   const testing::Picture withNames = Table(file);
   const testing::Picture without = Table("\"\",300\r\n\"\",200\r\n\"\",100\r\n");
 
@@ -127,9 +129,12 @@ TEST_F(HallHazardsTest, NamesAreDrawnWithinTheirColumnAsPictures) {
 // range of the table's single-precision scores is read as the largest it can hold.
 TEST_F(HallHazardsTest, ScoresRoundTripThroughTheFile) {
   const float largest = std::numeric_limits<float>::max();
-  const std::vector<float> scores = {1e15f, 1.2345678e16f, 9.87654e30f, largest, -largest, 2.5f,
-                                     0.1f, 1e-30f, std::numeric_limits<float>::denorm_min(),
-                                     16777216.0f, 123456792.0f, -7.0f, 0.0f};
+  const std::vector<float> scores = {
+      1e15f,       1.2345678e16f, 9.87654e30f,
+      largest,     -largest,      2.5f,
+      0.1f,        1e-30f,        std::numeric_limits<float>::denorm_min(),
+      16777216.0f, 123456792.0f,  -7.0f,
+      0.0f};
   HallNames hallNames;
   HallScores hallScores;
   hallNames.fill("");
@@ -148,7 +153,8 @@ TEST_F(HallHazardsTest, ScoresRoundTripThroughTheFile) {
   }
 
   const std::string huge = "1" + std::string(400, '0');
-  Put("\"Huge\"," + huge + "\r\n\"Minus\",-" + huge + "\r\n\"Beyond\",340282357000000000000000000000000000000\r\n");
+  Put("\"Huge\"," + huge + "\r\n\"Minus\",-" + huge +
+      "\r\n\"Beyond\",340282357000000000000000000000000000000\r\n");
   LoadHallOfFame(hallNames, hallScores);
   EXPECT_EQ(hallScores[1], largest);
   EXPECT_EQ(hallScores[2], -largest);

@@ -78,32 +78,60 @@ struct HallCase {
   const char* label;
   std::optional<std::string> fileBefore;  // none: no file in the directory
   Action action;
-  Entries saved;    // Save: the tables; Update: the players of the game, in player order
-  Entries expected; // the entries afterwards, as loaded from the file
+  Entries saved;     // Save: the tables; Update: the players of the game, in player order
+  Entries expected;  // the entries afterwards, as loaded from the file
   std::optional<std::string> fileAfter;  // none: the 20 lines of `expected`
   long failAfterBytes = -1;              // the disk fills up after so many bytes
 };
 
 const std::vector<HallCase>& Cases() {
   static const std::vector<HallCase> cases = {
-      {"an empty directory gets an empty file and 20 empty entries", std::nullopt, Action::Load,
-       {}, {}, ""},
-      {"a save writes 20 lines, empty entries as two quotes and 0", std::nullopt, Action::Save,
-       {{"Ivan", 120}}, {{"Ivan", 120}}, std::nullopt},
-      {"names with blanks and commas come back unchanged", std::nullopt, Action::Save,
+      {"an empty directory gets an empty file and 20 empty entries",
+       std::nullopt,
+       Action::Load,
+       {},
+       {},
+       ""},
+      {"a save writes 20 lines, empty entries as two quotes and 0",
+       std::nullopt,
+       Action::Save,
+       {{"Ivan", 120}},
+       {{"Ivan", 120}},
+       std::nullopt},
+      {"names with blanks and commas come back unchanged",
+       std::nullopt,
+       Action::Save,
        {{" Ann, the 2nd", 50}, {"a b  c ", 40}, {",", 7}},
-       {{" Ann, the 2nd", 50}, {"a b  c ", 40}, {",", 7}}, std::nullopt},
-      {"the only player of a game enters an empty table at place 1", std::nullopt, Action::Update,
-       {{"Ivan", 25}}, {{"Ivan", 25}}, std::nullopt},
-      {"an equal score ranks below the entry it equals", HallFile({{"Old", 50}, {"Low", 10}}),
-       Action::Update, {{"New", 50}}, {{"Old", 50}, {"New", 50}, {"Low", 10}}, std::nullopt},
-      {"equal scores of one game: the lower player number ranks higher", std::nullopt,
-       Action::Update, {{"First", 30}, {"Second", 30}, {"First", 31}},
-       {{"First", 31}, {"First", 30}, {"Second", 30}}, std::nullopt},
-      {"a score of 0 or below never enters, not even an empty table", std::nullopt,
-       Action::Update, {{"Zero", 0}, {"Minus", -5}}, {}, std::nullopt},
-      {"a new best pushes the others down and the last one out", HallFile(Ranked(100, 20)),
-       Action::Update, {{"Best", 1000}},
+       {{" Ann, the 2nd", 50}, {"a b  c ", 40}, {",", 7}},
+       std::nullopt},
+      {"the only player of a game enters an empty table at place 1",
+       std::nullopt,
+       Action::Update,
+       {{"Ivan", 25}},
+       {{"Ivan", 25}},
+       std::nullopt},
+      {"an equal score ranks below the entry it equals",
+       HallFile({{"Old", 50}, {"Low", 10}}),
+       Action::Update,
+       {{"New", 50}},
+       {{"Old", 50}, {"New", 50}, {"Low", 10}},
+       std::nullopt},
+      {"equal scores of one game: the lower player number ranks higher",
+       std::nullopt,
+       Action::Update,
+       {{"First", 30}, {"Second", 30}, {"First", 31}},
+       {{"First", 31}, {"First", 30}, {"Second", 30}},
+       std::nullopt},
+      {"a score of 0 or below never enters, not even an empty table",
+       std::nullopt,
+       Action::Update,
+       {{"Zero", 0}, {"Minus", -5}},
+       {},
+       std::nullopt},
+      {"a new best pushes the others down and the last one out",
+       HallFile(Ranked(100, 20)),
+       Action::Update,
+       {{"Best", 1000}},
        [] {
          Entries e = Ranked(100, 19);
          e.insert(e.begin(), {"Best", 1000});
@@ -111,12 +139,24 @@ const std::vector<HallCase>& Cases() {
        }(),
        std::nullopt},
       {"a score below all 20 changes nothing, yet the file is written again",
-       HallFile(Ranked(100, 20)) + "\"P21\",1\r\n", Action::Update, {{"Low", 10}},
-       Ranked(100, 20), std::nullopt},
-      {"a short file gives empty entries after its last line", "\"Ann\",5\r\n", Action::Load, {},
-       {{"Ann", 5}}, "\"Ann\",5\r\n"},
-      {"a disk that fills up half-way leaves the previous file", HallFile({{"Kept", 77}}),
-       Action::Save, {{"Lost", 1}}, {{"Kept", 77}}, HallFile({{"Kept", 77}}), 40},
+       HallFile(Ranked(100, 20)) + "\"P21\",1\r\n",
+       Action::Update,
+       {{"Low", 10}},
+       Ranked(100, 20),
+       std::nullopt},
+      {"a short file gives empty entries after its last line",
+       "\"Ann\",5\r\n",
+       Action::Load,
+       {},
+       {{"Ann", 5}},
+       "\"Ann\",5\r\n"},
+      {"a disk that fills up half-way leaves the previous file",
+       HallFile({{"Kept", 77}}),
+       Action::Save,
+       {{"Lost", 1}},
+       {{"Kept", 77}},
+       HallFile({{"Kept", 77}}),
+       40},
   };
   return cases;
 }
@@ -134,9 +174,7 @@ void RunAction(const HallCase& c) {
   HallNames hallNames;
   HallScores hallScores;
   switch (c.action) {
-    case Action::Load:
-      LoadHallOfFame(hallNames, hallScores);
-      break;
+    case Action::Load: LoadHallOfFame(hallNames, hallScores); break;
     case Action::Save:
       SetTables(c.saved, hallNames, hallScores);
       SaveHallOfFame(hallNames, hallScores);
@@ -229,13 +267,20 @@ TEST(HallOfFame, TableShowsPlacesNamesScoresInBandsBetweenBrickColumns) {
   };
   const Row rows[] = {
       {2, 14, "Лучшие игроки :"_cp, 13},
-      {3, 11, " 1.Old ", 12},      {3, 25, "   300", 12},
-      {4, 11, " 2.Ivan ", 14},     {4, 25, "   250", 14},
-      {5, 11, " 3.Mid ", 14},      {5, 25, "   200", 14},
-      {7, 11, " 5. ", 14},         {8, 11, " 6. ", 10},
-      {12, 11, "10. ", 10},        {12, 25, "     0", 10},
-      {13, 11, "11. ", 9},         {22, 11, "20. ", 9},
-      {22, 25, "     0", 9},       {23, 11, "Выход- любая клавиша"_cp, 11},
+      {3, 11, " 1.Old ", 12},
+      {3, 25, "   300", 12},
+      {4, 11, " 2.Ivan ", 14},
+      {4, 25, "   250", 14},
+      {5, 11, " 3.Mid ", 14},
+      {5, 25, "   200", 14},
+      {7, 11, " 5. ", 14},
+      {8, 11, " 6. ", 10},
+      {12, 11, "10. ", 10},
+      {12, 25, "     0", 10},
+      {13, 11, "11. ", 9},
+      {22, 11, "20. ", 9},
+      {22, 25, "     0", 9},
+      {23, 11, "Выход- любая клавиша"_cp, 11},
   };
   for (const Row& r : rows) {
     EXPECT_TRUE(testing::RowShowsText(0, r.row, r.column, r.text, r.colour))

@@ -94,12 +94,22 @@ TEST_F(HallSafetyTest, ADamagedTableCostsOnlyItsDamagedRecords) {
       {"a last record torn in its name", three + "\"Da", {"Ann", "Bob", "Cid"}, 4},
       {"a last record torn after its comma", three + "\"Dan\",", {"Ann", "Bob", "Cid"}, 4},
       {"a last record torn before its comma", three + "\"Dan\"", {"Ann", "Bob", "Cid"}, 4},
-      {"a garbage line in the middle", Table({"Ann"}, 1) + "garbage here\r\n" + Table({"Bob", "Cid"}, 2),
-       {"Ann", "Bob", "Cid"}, 2},
-      {"a byte 0 in a record", Table({"Ann"}, 1) + "\"Bo\0b\",90\r\n"s + "\"Cid\",80\r\n", {"Ann", "Cid"}, 2},
-      {"a block of zero bytes over a line", Table({"Ann"}, 1) + std::string(9, '\0') + "\r\n\"Cid\",80\r\n",
-       {"Ann", "Cid"}, 2},
-      {"a score that is no number", Table({"Ann"}, 1) + "\"Bob\",9x9\r\n\"Cid\",80\r\n", {"Ann", "Cid"}, 2},
+      {"a garbage line in the middle",
+       Table({"Ann"}, 1) + "garbage here\r\n" + Table({"Bob", "Cid"}, 2),
+       {"Ann", "Bob", "Cid"},
+       2},
+      {"a byte 0 in a record",
+       Table({"Ann"}, 1) + "\"Bo\0b\",90\r\n"s + "\"Cid\",80\r\n",
+       {"Ann", "Cid"},
+       2},
+      {"a block of zero bytes over a line",
+       Table({"Ann"}, 1) + std::string(9, '\0') + "\r\n\"Cid\",80\r\n",
+       {"Ann", "Cid"},
+       2},
+      {"a score that is no number",
+       Table({"Ann"}, 1) + "\"Bob\",9x9\r\n\"Cid\",80\r\n",
+       {"Ann", "Cid"},
+       2},
       {"a record with a field too many", "\"Ann\",100,5\r\n\"Bob\",90\r\n", {"Bob"}, 1},
       {"an empty line", Table({"Ann"}, 1) + "\r\n" + Table({"Bob"}, 1), {"Ann", "Bob"}, 2},
       {"a quote that is never closed", "\"Ann,100\r\n\"Bob\",90\r\n", {"Bob"}, 1},
@@ -124,9 +134,10 @@ TEST_F(HallSafetyTest, ADamagedTableCostsOnlyItsDamagedRecords) {
     EXPECT_EQ(checks::GetFile(aside[0]), c.file);
     ASSERT_EQ(toldLines.size(), 1u);
     const std::string kept = std::to_string(c.kept.size());
-    EXPECT_EQ(toldLines[0], "zentrik: Zentrik.his: damaged record on line " + std::to_string(c.line) +
-                                ", kept " + kept + (c.kept.size() == 1 ? " record" : " records") +
-                                ", set aside as " + aside[0]);
+    EXPECT_EQ(toldLines[0], "zentrik: Zentrik.his: damaged record on line " +
+                                std::to_string(c.line) + ", kept " + kept +
+                                (c.kept.size() == 1 ? " record" : " records") + ", set aside as " +
+                                aside[0]);
   }
 }
 
@@ -141,7 +152,8 @@ TEST_F(HallSafetyTest, ADamagedTableShownFromTheMenuStaysAsItIs) {
   EXPECT_EQ(names[2], "");
   EXPECT_EQ(Get(), file);
   EXPECT_TRUE(AsideFiles().empty());
-  EXPECT_EQ(toldLines, std::vector<std::string>{"zentrik: Zentrik.his: damaged record on line 2, kept 1 record"});
+  EXPECT_EQ(toldLines, std::vector<std::string>{
+                           "zentrik: Zentrik.his: damaged record on line 2, kept 1 record"});
 }
 
 // A table of just under 1 MiB, one name taking nearly all of it: the game that ends next
@@ -199,7 +211,8 @@ TEST_F(HallSafetyTest, ALockHeldTooLongIsToldAndTheScoreStillSaved) {
   ::close(other);
   EXPECT_TRUE(Get().starts_with("\"Ivan\",25\r\n"));
   ASSERT_EQ(toldLines.size(), 1u);
-  EXPECT_EQ(toldLines[0], "zentrik: ./: locked by another game (waited 0 ms); saving without the lock");
+  EXPECT_EQ(toldLines[0],
+            "zentrik: ./: locked by another game (waited 0 ms); saving without the lock");
 }
 
 // Scores held on the game-over screen and saved on the way out are entered once: the

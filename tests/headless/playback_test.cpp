@@ -44,7 +44,8 @@ TEST(PlaybackTest, DriftIsCorrectedOnlyInSilence) {
                   (synth.SampleAtNs(nowNs) - rateHz * 30 / 1000);
       if (call > 0 && first != played.back() + 1) {
         // A jump: everything between the two positions was silence.
-        for (std::int64_t s = std::min(first, played.back()); s <= std::max(first, played.back()); ++s) {
+        for (std::int64_t s = std::min(first, played.back()); s <= std::max(first, played.back());
+             ++s) {
           if (s >= 0 && s < static_cast<std::int64_t>(reference.size())) {
             ASSERT_EQ(reference[static_cast<std::size_t>(s)], 0.0f) << "jump over sound at " << s;
           }

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <complex>
+#include <cstdint>
 #include <cstdio>
 #include <numbers>
 #include <string>
@@ -62,8 +62,8 @@ Spectrum Analyse(int frequency) {
   const std::size_t offset = rateHz / 2;
   for (std::size_t i = 0; i < size; ++i) {
     const double x = 2 * std::numbers::pi * static_cast<double>(i) / size;
-    const double window = 0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) -
-                          0.01168 * std::cos(3 * x);
+    const double window =
+        0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) - 0.01168 * std::cos(3 * x);
     bins[i] = samples[offset + i] * window;
   }
   Fft(bins);
@@ -93,8 +93,8 @@ Spectrum Analyse(int frequency) {
 }
 
 TEST(SoundTest, AliasesStayBelowSixtyDecibels) {
-  const int pitches[] = {50, 440, 1000, 3000, 7000, 8000, 8500, 10000, 12000, 15000,
-                         17000, 19000, 19245};
+  const int pitches[] = {50,    440,   1000,  3000,  7000,  8000, 8500,
+                         10000, 12000, 15000, 17000, 19000, 19245};
   for (int frequency : pitches) {
     const Spectrum spectrum = Analyse(frequency);
     std::printf("%6d Hz: fundamental %+5.2f dB, worst alias %6.1f dB at %.0f Hz\n", frequency,
@@ -144,7 +144,8 @@ TEST(SoundTest, ToneLastsItsStepsToTheSampleAtTheDivisorsPitch) {
     }
   }
   ASSERT_GE(rises.size(), 20u);
-  const double periodSamples = (rises.back() - rises.front()) / static_cast<double>(rises.size() - 1);
+  const double periodSamples =
+      (rises.back() - rises.front()) / static_cast<double>(rises.size() - 1);
   EXPECT_NEAR(rateHz / periodSamples, 1000.15, 0.3);
   std::printf("1000 Hz for 0.5 ticks: %zu samples (%.1f expected), %.2f Hz\n", last + 1 - first,
               expectedLength, rateHz / periodSamples);

@@ -36,9 +36,8 @@ TEST_F(IconsTest, EverySizeHoldsOnePictureCentred) {
     int scale;
   };
   const Case cases[] = {
-      {16, &pictures_.ball, 1},       {22, &pictures_.ball, 1},
-      {24, &pictures_.ball, 1},       {32, &pictures_.composite, 1},
-      {48, &pictures_.ball, 3},       {64, &pictures_.composite, 2},
+      {16, &pictures_.ball, 1},       {22, &pictures_.ball, 1},       {24, &pictures_.ball, 1},
+      {32, &pictures_.composite, 1},  {48, &pictures_.ball, 3},       {64, &pictures_.composite, 2},
       {128, &pictures_.composite, 4}, {256, &pictures_.composite, 8},
   };
   for (const Case& c : cases) {
@@ -51,8 +50,8 @@ TEST_F(IconsTest, EverySizeHoldsOnePictureCentred) {
       for (int x = 0; x < c.size; ++x) {
         const int px = x - offset;
         const int py = y - offset;
-        const bool inside = px >= 0 && py >= 0 && px < c.picture->size * c.scale &&
-                            py < c.picture->size * c.scale;
+        const bool inside =
+            px >= 0 && py >= 0 && px < c.picture->size * c.scale && py < c.picture->size * c.scale;
         const std::uint32_t expected = inside ? At(*c.picture, px / c.scale, py / c.scale) : 0;
         ASSERT_EQ(At(icon, x, y), expected) << x << "," << y;
       }

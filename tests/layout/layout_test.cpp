@@ -206,9 +206,9 @@ class Layout {
       for (const auto& include : IncludesOf(code_.back().text)) {
         const std::string target = TargetOf(file.path, include);
         if (target.empty()) continue;
-        arrows_.push_back({file.path + ":" + std::to_string(include.line) + " includes \"" +
-                               include.path + "\"",
-                           RoomOf(file.path), RoomOf(target), file.path, target});
+        arrows_.push_back(
+            {file.path + ":" + std::to_string(include.line) + " includes \"" + include.path + "\"",
+             RoomOf(file.path), RoomOf(target), file.path, target});
       }
     }
   }
@@ -217,7 +217,8 @@ class Layout {
   std::vector<std::string> RoomFaults() const {
     std::vector<std::string> faults;
     for (const auto& path : paths_) {
-      if (TheHouse().FloorOf(RoomOf(path)) < 0) faults.push_back(path + " is in no room of the house");
+      if (TheHouse().FloorOf(RoomOf(path)) < 0)
+        faults.push_back(path + " is in no room of the house");
     }
     for (const auto& arrow : arrows_) {
       if (TheHouse().FloorOf(arrow.to) < 0) faults.push_back(arrow.where + ", which is in no room");
@@ -239,19 +240,23 @@ class Layout {
 
   // Every include runs inside its room or down to a lower floor.
   std::vector<std::string> OrderFaults() const {
-    return ArrowFaults([](const Arrow& a) {
-      const int from = TheHouse().FloorOf(a.from), to = TheHouse().FloorOf(a.to);
-      return from >= 0 && to >= 0 && a.from != a.to && to >= from;
-    }, "an include runs only down the house");
+    return ArrowFaults(
+        [](const Arrow& a) {
+          const int from = TheHouse().FloorOf(a.from), to = TheHouse().FloorOf(a.to);
+          return from >= 0 && to >= 0 && a.from != a.to && to >= from;
+        },
+        "an include runs only down the house");
   }
 
   // Among the display's headers drawn in the platform's picture, every include runs
   // down to a lower floor.
   std::vector<std::string> PlatformOrderFaults() const {
-    return ArrowFaults([](const Arrow& a) {
-      const int from = PlatformFloorOf(a.fromPath), to = PlatformFloorOf(a.toPath);
-      return from >= 0 && to >= 0 && to >= from;
-    }, "an include inside the machine runs only down its picture");
+    return ArrowFaults(
+        [](const Arrow& a) {
+          const int from = PlatformFloorOf(a.fromPath), to = PlatformFloorOf(a.toPath);
+          return from >= 0 && to >= 0 && to >= from;
+        },
+        "an include inside the machine runs only down its picture");
   }
 
   // SDL is named, in code, only in the SDL host.
@@ -388,7 +393,8 @@ std::vector<SourceFile> SoundTree() {
       {"platform/text.h", "#pragma once\n#include \"platform/display_types.h\"\n"},
       {"platform/display.cpp", "#include \"platform/display.h\"\n#include \"display_state.h\"\n"},
       {"platform/text.cpp",
-       "#include \"platform/text.h\"\n#include \"platform/display.h\"\n#include \"display_state.h\"\n"},
+       "#include \"platform/text.h\"\n#include \"platform/display.h\"\n#include "
+       "\"display_state.h\"\n"},
       {"platform/display_state.h", "#pragma once\n#include \"platform/display_types.h\"\n"},
       {"host/png/png_writer.h", "#include \"platform/display.h\"\n#include <png.h>\n"},
       {"host/sdl/presenter.cpp",
@@ -432,36 +438,51 @@ TEST(LayoutTest, EachWrongFileBreaksItsRule) {
     std::string fault;  // the start of the one line expected
   };
   const Case cases[] = {
-      {{"platform/tone.cpp", "#include \"flow/entry.h\"\n"}, &Layout::PlatformFaults,
+      {{"platform/tone.cpp", "#include \"flow/entry.h\"\n"},
+       &Layout::PlatformFaults,
        "platform/tone.cpp:1 includes \"flow/entry.h\""},
-      {{"platform/keys.cpp", "\n#include \"host/png/png_writer.h\"\n"}, &Layout::PlatformFaults,
+      {{"platform/keys.cpp", "\n#include \"host/png/png_writer.h\"\n"},
+       &Layout::PlatformFaults,
        "platform/keys.cpp:2 includes \"host/png/png_writer.h\""},
-      {{"screens/help.cpp", "#include \"host/sdl/presenter.h\"\n"}, &Layout::HostFaults,
+      {{"screens/help.cpp", "#include \"host/sdl/presenter.h\"\n"},
+       &Layout::HostFaults,
        "screens/help.cpp:1 includes \"host/sdl/presenter.h\""},
-      {{"game_types.h", "#include \"host/png/png_writer.h\"\n"}, &Layout::HostFaults,
+      {{"game_types.h", "#include \"host/png/png_writer.h\"\n"},
+       &Layout::HostFaults,
        "game_types.h:1 includes \"host/png/png_writer.h\""},
-      {{"screens/help.cpp", "#include \"play/ball.h\"\n"}, &Layout::OrderFaults,
+      {{"screens/help.cpp", "#include \"play/ball.h\"\n"},
+       &Layout::OrderFaults,
        "screens/help.cpp:1 includes \"play/ball.h\""},
-      {{"halloffame/table.cpp", "#include \"levels/field.h\"\n"}, &Layout::OrderFaults,
+      {{"halloffame/table.cpp", "#include \"levels/field.h\"\n"},
+       &Layout::OrderFaults,
        "halloffame/table.cpp:1 includes \"levels/field.h\""},
-      {{"host/headless/host.cpp", "#include \"screens/message_box.h\"\n"}, &Layout::OrderFaults,
+      {{"host/headless/host.cpp", "#include \"screens/message_box.h\"\n"},
+       &Layout::OrderFaults,
        "host/headless/host.cpp:1 includes \"screens/message_box.h\""},
-      {{"host/web/web_host.cpp", "#include \"flow/entry.h\"\n"}, &Layout::OrderFaults,
+      {{"host/web/web_host.cpp", "#include \"flow/entry.h\"\n"},
+       &Layout::OrderFaults,
        "host/web/web_host.cpp:1 includes \"flow/entry.h\""},
-      {{"platform/tone.cpp", "#include \"main.cpp\"\n"}, &Layout::OrderFaults,
+      {{"platform/tone.cpp", "#include \"main.cpp\"\n"},
+       &Layout::OrderFaults,
        "platform/tone.cpp:1 includes \"main.cpp\""},
       {{"platform/display_state.h", "#pragma once\n#include \"platform/display.h\"\n"},
-       &Layout::PlatformOrderFaults, "platform/display_state.h:2 includes \"platform/display.h\""},
-      {{"platform/text.h", "#pragma once\n#include \"display.h\"\n"}, &Layout::PlatformOrderFaults,
+       &Layout::PlatformOrderFaults,
+       "platform/display_state.h:2 includes \"platform/display.h\""},
+      {{"platform/text.h", "#pragma once\n#include \"display.h\"\n"},
+       &Layout::PlatformOrderFaults,
        "platform/text.h:2 includes \"display.h\""},
       {{"platform/display_types.h", "#include \"display_state.h\"\n"},
-       &Layout::PlatformOrderFaults, "platform/display_types.h:1 includes \"display_state.h\""},
-      {{"platform/audio.cpp", "#include <SDL2/SDL.h>\n"}, &Layout::SdlFaults,
+       &Layout::PlatformOrderFaults,
+       "platform/display_types.h:1 includes \"display_state.h\""},
+      {{"platform/audio.cpp", "#include <SDL2/SDL.h>\n"},
+       &Layout::SdlFaults,
        "platform/audio.cpp:1 names SDL"},
-      {{"host/headless/host.cpp", "int x = SDL_GetTicks();\n"}, &Layout::SdlFaults,
+      {{"host/headless/host.cpp", "int x = SDL_GetTicks();\n"},
+       &Layout::SdlFaults,
        "host/headless/host.cpp:1 names SDL"},
       {{"gadgets/thing.cpp", "\n"}, &Layout::RoomFaults, "gadgets/thing.cpp is in no room"},
-      {{"play/bat.cpp", "#include \"gadgets/thing.h\"\n"}, &Layout::RoomFaults,
+      {{"play/bat.cpp", "#include \"gadgets/thing.h\"\n"},
+       &Layout::RoomFaults,
        "play/bat.cpp:1 includes \"gadgets/thing.h\", which is in no room"},
   };
   for (const Case& c : cases) {
@@ -477,7 +498,8 @@ TEST(LayoutTest, TheSourceTreeKeepsTheRules) {
   ASSERT_GT(files.size(), 20u) << "the source tree was not found";
   const Layout layout(files);
   for (const auto& fault : layout.RoomFaults()) {
-    ADD_FAILURE() << "src/" << fault << " (draw the room in the picture of the house, " << __FILE__ << ")";
+    ADD_FAILURE() << "src/" << fault << " (draw the room in the picture of the house, " << __FILE__
+                  << ")";
   }
   for (const auto& faults : {layout.PlatformFaults(), layout.HostFaults(), layout.OrderFaults(),
                              layout.PlatformOrderFaults(), layout.SdlFaults()}) {

@@ -61,7 +61,8 @@ TEST_F(CheckLevelsTest, ALevelThatCannotBeClearedIsNamedWithItsRows) {
   ASSERT_NE(second, std::string::npos) << text;
   EXPECT_TRUE(text.starts_with("level  1: clears from all 9 launch rows; ")) << text;
   EXPECT_NE(text.find("does not clear from launch rows 3 ("), std::string::npos) << text;
-  EXPECT_NE(text.find("\nnot every level clears from every launch row: level 2 (rows 3 ("), std::string::npos)
+  EXPECT_NE(text.find("\nnot every level clears from every launch row: level 2 (rows 3 ("),
+            std::string::npos)
       << text;
   EXPECT_EQ(text.find("level 1 ("), std::string::npos) << text;
   for (const char* figure : {" min median, ", " min slowest; ", " prize bricks; ",

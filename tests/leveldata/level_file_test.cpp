@@ -143,7 +143,8 @@ TEST(LevelPlay, TheLevelSetMeetsItsDesignFigures) {
     EXPECT_EQ(r.orbitLaunches, 0) << "level " << r.level;
     EXPECT_LE(r.medianCycles, 1700) << "level " << r.level;
     EXPECT_LE(r.maxCycles, 2500) << "level " << r.level;
-    EXPECT_TRUE(r.level < 11 || r.prize >= 3) << "level " << r.level << ": " << r.prize << " prize bricks";
+    EXPECT_TRUE(r.level < 11 || r.prize >= 3)
+        << "level " << r.level << ": " << r.prize << " prize bricks";
   }
   // No stretch of play without a brick struck drags, and coins come until near the end,
   // for the player who holds the key and for the one who taps it.
@@ -255,7 +256,7 @@ TEST(LevelCheck, BatDemandCountsTheLeastMoveOfATwoSegmentBat) {
   struct Case {
     int batRow, ballRow, moved, batAfter;
   };
-  const Case cases[] = {{7, 7, 0, 7}, {7, 6, 0, 7}, {7, 8, 1, 8},  {7, 11, 4, 11},
+  const Case cases[] = {{7, 7, 0, 7}, {7, 6, 0, 7}, {7, 8, 1, 8},    {7, 11, 4, 11},
                         {7, 5, 1, 6}, {7, 2, 4, 3}, {11, 10, 0, 11}, {3, 2, 0, 3}};
   for (const Case& c : cases) {
     BatDemand demand;
@@ -356,12 +357,9 @@ TEST(LevelCheck, LikenessIsTheBestOverMirrorAndShifts) {
     int down, right, mirror;
     double overlap, identical;
   };
-  const Case cases[] = {{0, 0, 0, 1.0, 1.0},
-                        {2, 2, 0, 1.0, 1.0},
-                        {1, -2, 1, 1.0, 1.0},
-                        {-2, 1, 2, 1.0, 1.0},
-                        {-1, -1, 3, 1.0, 1.0},
-                        {0, 3, 0, 4.0 / 10.0, 112.0 / 120.0}};
+  const Case cases[] = {{0, 0, 0, 1.0, 1.0},   {2, 2, 0, 1.0, 1.0},
+                        {1, -2, 1, 1.0, 1.0},  {-2, 1, 2, 1.0, 1.0},
+                        {-1, -1, 3, 1.0, 1.0}, {0, 3, 0, 4.0 / 10.0, 112.0 / 120.0}};
   const std::string original = moved(0, 0, 0);
   for (const Case& c : cases) {
     const Likeness likeness = LikenessOf(original, moved(c.down, c.right, c.mirror));

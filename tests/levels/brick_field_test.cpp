@@ -200,8 +200,8 @@ TEST_F(BrickFieldTest, WallsAreWrittenAtEveryCall) {
     Prepare(1);
     for (int column = 0; column <= 18; ++column) {
       for (int row = 0; row <= 12; ++row) {
-        const bool wall = (column >= 1 && (row == 1 || row == 12)) ||
-                          (column == 1 && row >= 2 && row <= 11);
+        const bool wall =
+            (column >= 1 && (row == 1 || row == 12)) || (column == 1 && row >= 2 && row <= 11);
         const int expected = wall ? 4 : (column == 5 && row == 5 ? 1 : 0);
         EXPECT_EQ(brickField[1][column][row], expected) << column << "," << row;
       }
@@ -215,8 +215,10 @@ TEST_F(BrickFieldTest, DrawBrickFieldPutsEachCellsPicture) {
     int value;
     const SpriteBank* bank;
     int slot;
-  } cases[] = {{0, &sprites.blank, blankSprite},     {1, &sprites.field, stoneBrickSprite},
-               {2, &sprites.field, shadedStoneSprite}, {3, &sprites.field, cyanBrickSprite},
+  } cases[] = {{0, &sprites.blank, blankSprite},
+               {1, &sprites.field, stoneBrickSprite},
+               {2, &sprites.field, shadedStoneSprite},
+               {3, &sprites.field, cyanBrickSprite},
                {4, &sprites.field, greenBrickSprite}};
   for (int column = 2; column <= 13; ++column) {
     for (int row = 2; row <= 11; ++row) brickField[1][column][row] = (column + row) % 5;
@@ -242,14 +244,13 @@ TEST_F(BrickFieldTest, AnnouncementInTheBoxThenTheFieldIsRedrawn) {
   host.onSleep = [&] {
     if (shown || ToneLog().size() <= 56) return;  // 55 tones open the box
     shown = true;
-    announced = checks::ShowsText(11, 13, "┌───────────────────┐"_cp, 13) &&
-                checks::ShowsText(12, 19, "ВНИМАНИЕ!"_cp, 4) &&
-                checks::ShowsText(13, 14, "Играет:"_cp, 8) &&
-                checks::ShowsText(14, 14, "Игрок"_cp, 8) &&
-                checks::ShowsText(14, 19, " 2 -Bob"_cp, 12) &&
-                checks::ShowsText(15, 14, "Уровень:"_cp, 8) &&
-                checks::ShowsText(15, 22, " 4 "_cp, 10) &&
-                checks::ShowsText(16, 13, "└───────────────────┘"_cp, 13);
+    announced =
+        checks::ShowsText(11, 13, "┌───────────────────┐"_cp, 13) &&
+        checks::ShowsText(12, 19, "ВНИМАНИЕ!"_cp, 4) &&
+        checks::ShowsText(13, 14, "Играет:"_cp, 8) && checks::ShowsText(14, 14, "Игрок"_cp, 8) &&
+        checks::ShowsText(14, 19, " 2 -Bob"_cp, 12) &&
+        checks::ShowsText(15, 14, "Уровень:"_cp, 8) && checks::ShowsText(15, 22, " 4 "_cp, 10) &&
+        checks::ShowsText(16, 13, "└───────────────────┘"_cp, 13);
   };
   playerLevels[2] = 4;
   Prepare(2);

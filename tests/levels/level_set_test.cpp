@@ -65,10 +65,9 @@ TEST(LevelSetWriter, BlanksAtEitherEndAreQuotedAndKept) {
   LevelCells greenFirstOnly{};
   greenFirstOnly[0][0] = 4;
   greenFirstOnly[0][1] = 4;
-  const std::vector<std::string> records = {EncodeLevelCells(LevelCells{}),
-                                            EncodeLevelCells(stoneInTheMiddle),
-                                            EncodeLevelCells(greenAtBothEnds),
-                                            EncodeLevelCells(greenFirstOnly)};
+  const std::vector<std::string> records = {
+      EncodeLevelCells(LevelCells{}), EncodeLevelCells(stoneInTheMiddle),
+      EncodeLevelCells(greenAtBothEnds), EncodeLevelCells(greenFirstOnly)};
   const std::string bytes = LevelSetBytes(records);
   EXPECT_EQ(bytes.substr(0, 64), "\"" + std::string(60, ' ') + "\"\r\n");
   EXPECT_EQ(bytes.substr(128, 62), "a" + std::string(58, ' ') + ";\r\n");  // unquoted
@@ -85,7 +84,8 @@ TEST(LevelSetWriter, RandomLevelsComeBackThroughTheGamesReaderAndDecoder) {
     // Sparse and dense levels alike, so that blanks at the ends come up often.
     const int empties = static_cast<int>(random() % 10);
     for (auto& row : cells) {
-      for (int& cell : row) cell = static_cast<int>(random() % 10) < empties ? 0 : static_cast<int>(1 + random() % 4);
+      for (int& cell : row)
+        cell = static_cast<int>(random() % 10) < empties ? 0 : static_cast<int>(1 + random() % 4);
     }
     records.push_back(EncodeLevelCells(cells));
   }
@@ -119,10 +119,13 @@ TEST(LevelSetCheck, NamesTheLineOfTheFirstFault) {
       {"garbage", "GIF89a\x01\x02", 1, "the character 'G' is not one of the level characters", 0},
       {"bad character on line 3", good + good + std::string(59, '=') + "x\r\n", 3,
        "the character 'x' is not one of the level characters", 2},
-      {"control byte", good + "==\x07==\r\n", 2, "the byte 0x07 is not one of the level characters", 1},
-      {"record too long", good + std::string(61, '=') + "\r\n", 2, "a record of 61 characters (60 at most)", 1},
+      {"control byte", good + "==\x07==\r\n", 2, "the byte 0x07 is not one of the level characters",
+       1},
+      {"record too long", good + std::string(61, '=') + "\r\n", 2,
+       "a record of 61 characters (60 at most)", 1},
       {"lines ended by LF alone", good.substr(0, 60) + "\n" + good.substr(0, 60) + "\n", 1,
-       "a record of 120 characters (60 at most); its lines end in LF alone, and the game needs CR LF",
+       "a record of 120 characters (60 at most); its lines end in LF alone, and the game needs CR "
+       "LF",
        0},
       {"a comma parts two records on one line", "===,<<<\r\n,>\r\n", 0, "", 4},
       {"byte 0 is dropped as the game drops it", std::string("==\0==\r\n", 7), 0, "", 1},

@@ -59,7 +59,9 @@ TEST_F(DisplayTest, LineFollowsTheTracingRuleFromEitherEnd) {
   const std::set<Pixel> expected = {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 2},
                                     {6, 2}, {7, 2}, {8, 3}, {9, 3}, {10, 3}};
   // Screen (0, 0) is logical (1, 200); screen (10, 3) is logical (11, 197).
-  struct Case { double x1, y1, x2, y2; };
+  struct Case {
+    double x1, y1, x2, y2;
+  };
   for (const Case c : {Case{1, 200, 11, 197}, Case{11, 197, 1, 200}}) {
     ClearPage();
     DrawLine(c.x1, c.y1, c.x2, c.y2, 15);
@@ -79,8 +81,12 @@ TEST_F(DisplayTest, SteepLinesAndSinglePoints) {
 }
 
 TEST_F(DisplayTest, WindowCornersMapToScreenCorners) {
-  struct Case { double x, y; int column, row; };
-  for (const Case c : {Case{1, 1, 0, 199}, Case{320, 200, 319, 0}, Case{1, 200, 0, 0}, Case{320, 1, 319, 199}}) {
+  struct Case {
+    double x, y;
+    int column, row;
+  };
+  for (const Case c :
+       {Case{1, 1, 0, 199}, Case{320, 200, 319, 0}, Case{1, 200, 0, 0}, Case{320, 1, 319, 199}}) {
     PlotPixel(c.x, c.y, 12);
     EXPECT_EQ(PageAttribute(0, c.column, c.row), 12) << c.x << "," << c.y;
     EXPECT_EQ(Pen().column, c.column);
@@ -121,9 +127,13 @@ TEST_F(DisplayTest, BoxesIgnoreCornerOrder) {
 }
 
 TEST_F(DisplayTest, CaptureAndPutStayUpright) {
-  struct Case { double x1, y1, x2, y2, putX, putY; std::uint16_t width, height; std::size_t words; };
+  struct Case {
+    double x1, y1, x2, y2, putX, putY;
+    std::uint16_t width, height;
+    std::size_t words;
+  };
   const Case cases[] = {
-      {1, 1, 16, 16, 100, 50, 16, 16, 33},   // a sprite: 4 + 16*4*2 = 132 bytes
+      {1, 1, 16, 16, 100, 50, 16, 16, 33},  // a sprite: 4 + 16*4*2 = 132 bytes
       {7, 1, 8, 199, 200, 1, 2, 199, 200},  // a strip: 4 + 199*4*1 = 800 bytes
   };
   for (const Case& c : cases) {
@@ -141,8 +151,9 @@ TEST_F(DisplayTest, CaptureAndPutStayUpright) {
     PutImage(c.putX, c.putY, store, 1, Replace);
     for (int i = 0; i < c.height; ++i) {
       for (int j = 0; j < c.width; ++j) {
-        ASSERT_EQ(PageAttribute(0, static_cast<int>(c.putX) - 1 + j, 200 - static_cast<int>(c.putY) - i),
-                  (i * 5 + j * 3) % 16)
+        ASSERT_EQ(
+            PageAttribute(0, static_cast<int>(c.putX) - 1 + j, 200 - static_cast<int>(c.putY) - i),
+            (i * 5 + j * 3) % 16)
             << "row " << i << " column " << j;
       }
     }
@@ -150,8 +161,8 @@ TEST_F(DisplayTest, CaptureAndPutStayUpright) {
 }
 
 TEST_F(DisplayTest, BlockBytesArePlanarBottomRowFirst) {
-  PlotPixel(1, 1, 9);   // lower-left: blue and intensity planes
-  PlotPixel(2, 2, 4);   // red plane, second stored row, second pixel
+  PlotPixel(1, 1, 9);  // lower-left: blue and intensity planes
+  PlotPixel(2, 2, 4);  // red plane, second stored row, second pixel
   std::array<std::uint32_t, 6> store{};
   CaptureImage(1, 1, 2, 4, store, 0);  // 2 wide, 4 high: 4 + 4*4 = 20 bytes
   EXPECT_EQ(store[0], 2u | 4u << 16);
@@ -261,13 +272,17 @@ TEST(DisplayPalette, Graphics256DefaultIsTheVgaPalette) {
   MachineScope machine(host);
   SetScreen(Graphics256, 0, 0);
   const auto rgb = [](long r, long g, long b) { return r + 256 * g + 65536 * b; };
-  struct Case { int entry; long colour; };
-  for (const Case c : {Case{0, 0}, Case{6, rgb(42, 21, 0)}, Case{15, rgb(63, 63, 63)}, Case{16, 0},
-                       Case{23, rgb(24, 24, 24)}, Case{31, rgb(63, 63, 63)}, Case{32, rgb(0, 0, 63)},
-                       Case{36, rgb(63, 0, 63)}, Case{44, rgb(63, 63, 0)}, Case{52, rgb(0, 63, 63)},
-                       Case{55, rgb(0, 16, 63)}, Case{56, rgb(31, 31, 63)}, Case{80, rgb(45, 45, 63)},
-                       Case{104, rgb(0, 0, 28)}, Case{152, rgb(20, 20, 28)}, Case{176, rgb(0, 0, 16)},
-                       Case{247, rgb(11, 12, 16)}, Case{248, 0}, Case{255, 0}}) {
+  struct Case {
+    int entry;
+    long colour;
+  };
+  for (const Case c :
+       {Case{0, 0}, Case{6, rgb(42, 21, 0)}, Case{15, rgb(63, 63, 63)}, Case{16, 0},
+        Case{23, rgb(24, 24, 24)}, Case{31, rgb(63, 63, 63)}, Case{32, rgb(0, 0, 63)},
+        Case{36, rgb(63, 0, 63)}, Case{44, rgb(63, 63, 0)}, Case{52, rgb(0, 63, 63)},
+        Case{55, rgb(0, 16, 63)}, Case{56, rgb(31, 31, 63)}, Case{80, rgb(45, 45, 63)},
+        Case{104, rgb(0, 0, 28)}, Case{152, rgb(20, 20, 28)}, Case{176, rgb(0, 0, 16)},
+        Case{247, rgb(11, 12, 16)}, Case{248, 0}, Case{255, 0}}) {
     EXPECT_EQ(PaletteEntry(c.entry), c.colour) << "entry " << c.entry;
   }
   SetPaletteEntry(1, 5120);
@@ -278,7 +293,8 @@ TEST_F(DisplayTest, InvalidCallsAreIllegalFunctionCalls) {
   std::array<std::uint32_t, 33> small{};
   std::array<std::uint32_t, 40> picture{};
   CaptureImage(1, 1, 16, 16, picture, 0);
-  const std::vector<std::pair<const char*, void (*)(std::array<std::uint32_t, 33>&, std::array<std::uint32_t, 40>&)>>
+  const std::vector<std::pair<const char*, void (*)(std::array<std::uint32_t, 33>&,
+                                                    std::array<std::uint32_t, 40>&)>>
       calls = {
           {"page 2", [](auto&, auto&) { SetScreen(Graphics16, 2, 0); }},
           {"palette attribute", [](auto&, auto&) { SetPaletteEntry(16, 1); }},

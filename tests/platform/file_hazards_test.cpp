@@ -47,7 +47,9 @@ class FileHazardsTest : public ::testing::Test {
  protected:
   FileHazardsTest() { host.SetTimeLimit(1); }
   ~FileHazardsTest() override { CloseAllFiles(); }
-  static void Put(const std::string& name, const std::string& bytes) { checks::PutFile(name, bytes); }
+  static void Put(const std::string& name, const std::string& bytes) {
+    checks::PutFile(name, bytes);
+  }
   static std::string Get(const std::string& name) { return checks::GetFile(name); }
   // The name of the error that opening `name` in `mode` ends in, or "" when it opens.
   static std::string OpenError(const std::string& name, FileMode mode) {
@@ -61,7 +63,8 @@ class FileHazardsTest : public ::testing::Test {
   }
   static std::vector<std::string> FolderEntries(const fs::path& folder = ".") {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(folder))
+      names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -102,7 +105,8 @@ TEST_F(FileHazardsTest, OnlyRegularFilesAreReadOrReplaced) {
   EXPECT_TRUE(fs::is_symlink("zero") && fs::is_character_file("zero"));
   EXPECT_TRUE(fs::is_directory("folder"));
   EXPECT_TRUE(fs::is_socket("socket"));
-  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"folder", "null", "pipe", "socket", "zero"}));
+  EXPECT_EQ(FolderEntries(),
+            (std::vector<std::string>{"folder", "null", "pipe", "socket", "zero"}));
 }
 
 // The other end of the pipe is held open too: the channel must still refuse it rather
@@ -146,10 +150,9 @@ void Age(const std::string& name, int secondsAgo) {
 // next save in that folder removes it, and only such files of our own pattern: a
 // player's own copies beside the file, however they are named, stay.
 TEST_F(FileHazardsTest, StaleTemporariesGoWhenTheFolderIsNextWritten) {
-  for (const char* name :
-       {"Zentrik.his.saving-k1Ll3d", "Zentrik.his.saving-000000", "Zentrik.his.backup",
-        "Zentrik.his.old123", "Zentrik.his.saving-ab-cde", "Other.his.saving-k1Ll3d",
-        "xZentrik.his.saving-k1Ll3d"}) {
+  for (const char* name : {"Zentrik.his.saving-k1Ll3d", "Zentrik.his.saving-000000",
+                           "Zentrik.his.backup", "Zentrik.his.old123", "Zentrik.his.saving-ab-cde",
+                           "Other.his.saving-k1Ll3d", "xZentrik.his.saving-k1Ll3d"}) {
     Put(name, "\"Half\",1\r\n");
     Age(name, 3600);
   }
@@ -161,11 +164,11 @@ TEST_F(FileHazardsTest, StaleTemporariesGoWhenTheFolderIsNextWritten) {
   SaveTwoRecords("Zentrik.his");
 
   EXPECT_EQ(Get("Zentrik.his"), twoRecords);
-  EXPECT_EQ(FolderEntries(),
-            (std::vector<std::string>{"Other.his.saving-k1Ll3d", "Zentrik.his", "Zentrik.his.backup",
-                                      "Zentrik.his.old123", "Zentrik.his.saving-Folder",
-                                      "Zentrik.his.saving-Link01", "Zentrik.his.saving-ab-cde",
-                                      "Zentrik.his.saving-fresh1", "xZentrik.his.saving-k1Ll3d"}));
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{
+                                 "Other.his.saving-k1Ll3d", "Zentrik.his", "Zentrik.his.backup",
+                                 "Zentrik.his.old123", "Zentrik.his.saving-Folder",
+                                 "Zentrik.his.saving-Link01", "Zentrik.his.saving-ab-cde",
+                                 "Zentrik.his.saving-fresh1", "xZentrik.his.saving-k1Ll3d"}));
 }
 
 // A link is followed: its target is rewritten, beside the target, and the link stays.
@@ -250,7 +253,8 @@ TEST_F(FileHazardsTest, AFolderWithoutWritesFallsBackToRewritingTheFileInPlace) 
   EXPECT_EQ(Get("Zentrik.his"), twoRecords);
   EXPECT_EQ((fs::status("Zentrik.his").permissions() & fs::perms::all), fs::perms(0666));
   // The stale temporary could not be removed, and nothing new was left beside the file.
-  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"Zentrik.his", "Zentrik.his.saving-k1Ll3d"}));
+  EXPECT_EQ(FolderEntries(),
+            (std::vector<std::string>{"Zentrik.his", "Zentrik.his.saving-k1Ll3d"}));
 
   Put("Zentrik.his", "\"Old\",1\r\n");
   fs::permissions("Zentrik.his", fs::perms(::geteuid() == 0 ? 0644 : 0444));

@@ -66,7 +66,9 @@ class FileSafetyTest : public ::testing::Test {
  protected:
   FileSafetyTest() { host.SetTimeLimit(1); }
   ~FileSafetyTest() override { CloseAllFiles(); }
-  static void Put(const std::string& name, const std::string& bytes) { checks::PutFile(name, bytes); }
+  static void Put(const std::string& name, const std::string& bytes) {
+    checks::PutFile(name, bytes);
+  }
   static std::string Get(const std::string& name) { return checks::GetFile(name); }
   // The Detail() of the failure of `work`, or "" when it succeeds.
   static std::string Detail(const std::function<void()>& work) {
@@ -120,7 +122,8 @@ int OnSmallFileSystem(const std::function<int()>& scenario) {
   fs::create_directory(mountPoint);
   const pid_t child = ::fork();
   if (child == 0) {
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount("zentrik-small", mountPoint.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0) {
       ::_exit(77);
     }

@@ -23,7 +23,9 @@ class FilesTest : public ::testing::Test {
  protected:
   FilesTest() { host.SetTimeLimit(1); }
   ~FilesTest() override { CloseAllFiles(); }
-  static void Put(const std::string& name, const std::string& bytes) { checks::PutFile(name, bytes); }
+  static void Put(const std::string& name, const std::string& bytes) {
+    checks::PutFile(name, bytes);
+  }
   static std::string Get(const std::string& name) { return checks::GetFile(name); }
   checks::TempWorkDir directory_;
   HeadlessHost host;
@@ -44,7 +46,13 @@ TEST_F(FilesTest, ReadingFields) {
       {"quoted text keeps its comma", "\"Ann, the 2nd\",5\r\n", "TN", {"Ann, the 2nd", "5"}, true},
       {"blanks around", "  Bob  ,  7\r\n", "TN", {"Bob", "7"}, true},
       {"byte 10 alone joins lines", "ab\ncd\r\nx", "TT", {"abcd", "x"}, true},
-      {"byte 0 ignored", std::string("\"I\0van\",1\0" "20\r\n", 13), "TN", {"Ivan", "120"}, true},
+      {"byte 0 ignored",
+       std::string("\"I\0van\",1\0"
+                   "20\r\n",
+                   13),
+       "TN",
+       {"Ivan", "120"},
+       true},
       {"byte 26 ends the file", "\"Z\",3\r\n\x1A\"Y\",4\r\n", "TN", {"Z", "3"}, true},
       {"quote then blanks then line end", "\"a b\"  \r\nnext,", "TT", {"a b", "next"}, true},
       {"a byte after the quote stays", "\"a\"b,", "TT", {"a", "b"}, true},
@@ -128,8 +136,8 @@ TEST_F(FilesTest, WriteFailingHalfWayLeavesTheOldFileIntact) {
     int error;
     const char* name;
   };
-  const Case cases[] = {{ENOSPC, "Disk full"}, {EIO, "Device I/O error"},
-                        {EACCES, "Path/File access error"}};
+  const Case cases[] = {
+      {ENOSPC, "Disk full"}, {EIO, "Device I/O error"}, {EACCES, "Path/File access error"}};
   for (const Case& c : cases) {
     InjectWriteFailure(30, c.error);
     OpenTextFile("Zentrik.his", ForOutput);

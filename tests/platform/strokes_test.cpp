@@ -50,10 +50,15 @@ TEST_F(StrokesTest, UpThenRightFromThePen) {
 }
 
 TEST_F(StrokesTest, EveryDirectionCountsScreenPixels) {
-  struct Case { const char* commands; int column; int row; };
-  for (const Case c : {Case{"U", 100, 99}, Case{"d3", 100, 103}, Case{"L 4", 96, 100}, Case{"R2", 102, 100},
-                       Case{"E5", 105, 95}, Case{"F5", 105, 105}, Case{"G5", 95, 105}, Case{"h5", 95, 95},
-                       Case{"u10 r10 d10 l10", 100, 100}, Case{"u 3 5", 100, 65}}) {
+  struct Case {
+    const char* commands;
+    int column;
+    int row;
+  };
+  for (const Case c :
+       {Case{"U", 100, 99}, Case{"d3", 100, 103}, Case{"L 4", 96, 100}, Case{"R2", 102, 100},
+        Case{"E5", 105, 95}, Case{"F5", 105, 105}, Case{"G5", 95, 105}, Case{"h5", 95, 95},
+        Case{"u10 r10 d10 l10", 100, 100}, Case{"u 3 5", 100, 65}}) {
     PlotPixel(101, 100);  // screen (100, 100)
     DrawStrokes(c.commands);
     EXPECT_EQ(Pen().column, c.column) << c.commands;

@@ -95,7 +95,9 @@ TEST_F(SystemTest, WaitingForAKeyEndsWithTheTimeLimit) {
   EXPECT_GT(host.NowSeconds(), 10);
 }
 
-void PrepareLevel() { RaiseServiceError("File not found", "OpenTextFile", std::source_location::current()); }
+void PrepareLevel() {
+  RaiseServiceError("File not found", "OpenTextFile", std::source_location::current());
+}
 
 TEST_F(SystemTest, ErrorPlaceNamesTheServiceAndTheCallingProcedure) {
   try {
@@ -117,7 +119,8 @@ TEST_F(SystemTest, ErrorReportWaitsForAKey) {
 TEST_F(SystemTest, ErrorReportShowsThePageItIsWrittenOn) {
   SetScreen(Graphics16, 1, 0);
   host.AddKey(0.5, " ");
-  ReportServiceError(ServiceError("Path/File access error", "OpenTextFile called by LoadHallOfFame"));
+  ReportServiceError(
+      ServiceError("Path/File access error", "OpenTextFile called by LoadHallOfFame"));
   EXPECT_EQ(VisiblePage(), 1);
   EXPECT_EQ(ActivePage(), 1);
 }

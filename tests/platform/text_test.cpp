@@ -44,7 +44,8 @@ class TextTest : public ::testing::Test {
 
   static std::string RowText(int page, int row, int column, int length) {
     std::string text;
-    for (int c = column; c < column + length; ++c) text += static_cast<char>(CellByte(page, row, c));
+    for (int c = column; c < column + length; ++c)
+      text += static_cast<char>(CellByte(page, row, c));
     return text;
   }
 
@@ -70,7 +71,14 @@ TEST_F(TextTest, FullRowFitsAndLineEndTakesTheNextRow) {
 }
 
 TEST_F(TextTest, FitTestAndWrap) {
-  struct Case { int column; int length; int endRow; int endColumn; int firstRow; int firstColumn; };
+  struct Case {
+    int column;
+    int length;
+    int endRow;
+    int endColumn;
+    int firstRow;
+    int firstColumn;
+  };
   const Case cases[] = {
       {15, 30, 4, 31, 4, 1},   // 26 columns left: moves to the next row first
       {15, 26, 3, 41, 3, 15},  // exactly the columns left: fits
@@ -81,12 +89,16 @@ TEST_F(TextTest, FitTestAndWrap) {
     SetCursor(3, c.column);
     PrintText(std::string(static_cast<std::size_t>(c.length), 'x'), sameLine);
     ExpectCursor(0, c.endRow, c.endColumn);
-    EXPECT_EQ(CellByte(0, c.firstRow, c.firstColumn), 'x') << "column " << c.column << " length " << c.length;
+    EXPECT_EQ(CellByte(0, c.firstRow, c.firstColumn), 'x')
+        << "column " << c.column << " length " << c.length;
   }
 }
 
 TEST_F(TextTest, PrintFormsAndNumberText) {
-  struct Case { double value; const char* printed; };
+  struct Case {
+    double value;
+    const char* printed;
+  };
   for (const Case c : {Case{0, " 0 "}, Case{7, " 7 "}, Case{120, " 120 "}, Case{-5, "-5 "}}) {
     ClearPage();
     PrintNumber(c.value, sameLine);
@@ -111,13 +123,19 @@ TEST_F(TextTest, NumberPrintIsOneItemForTheFitTest) {
 }
 
 TEST_F(TextTest, FormattedTemplates) {
-  struct Case { const char* hashes; double value; const char* printed; };
-  for (const Case c : {Case{"##", 7, " 7"}, Case{"##", 20, "20"}, Case{"##", 123, "%123"},
-                       Case{"######", 567, "   567"}, Case{"##", -5, "-5"}, Case{"##", 2.5, " 2"}}) {
+  struct Case {
+    const char* hashes;
+    double value;
+    const char* printed;
+  };
+  for (const Case c :
+       {Case{"##", 7, " 7"}, Case{"##", 20, "20"}, Case{"##", 123, "%123"},
+        Case{"######", 567, "   567"}, Case{"##", -5, "-5"}, Case{"##", 2.5, " 2"}}) {
     ClearPage();
     PrintFormatted(c.hashes, c.value, sameLine);
     const std::string printed = c.printed;
-    EXPECT_EQ(RowText(0, 1, 1, static_cast<int>(printed.size())), printed) << c.hashes << " " << c.value;
+    EXPECT_EQ(RowText(0, 1, 1, static_cast<int>(printed.size())), printed)
+        << c.hashes << " " << c.value;
     ExpectCursor(0, 1, static_cast<int>(printed.size()) + 1);
   }
 }
@@ -161,7 +179,8 @@ TEST_F(TextTest, LineEndAtTheBottomScrolls) {
 }
 
 TEST_F(TextTest, InvalidCursorIsAnIllegalFunctionCall) {
-  for (const auto& [row, column] : {std::pair{0, 1}, std::pair{26, 1}, std::pair{1, 0}, std::pair{1, 41}}) {
+  for (const auto& [row, column] :
+       {std::pair{0, 1}, std::pair{26, 1}, std::pair{1, 0}, std::pair{1, 41}}) {
     try {
       SetCursor(row, column);
       ADD_FAILURE() << row << "," << column;

@@ -18,7 +18,7 @@ TEST(ToneStepsTest, DurationsOfTheGame) {
     double ticks;
     int steps;
   };
-  const Case cases[] = {{0.03, 1}, {0.05, 1}, {0.1, 3},       {0.2, 6},       {0.3, 10},
+  const Case cases[] = {{0.03, 1}, {0.05, 1}, {0.1, 3},       {0.2, 6},        {0.3, 10},
                         {0.5, 16}, {1, 33},   {65535, 65535}, {65535.4, 65535}};
   for (const Case& c : cases) EXPECT_EQ(ToneSteps(c.ticks), c.steps) << c.ticks;
 }
@@ -143,8 +143,7 @@ TEST_F(ToneTest, InvalidRequestsAreIllegalFunctionCalls) {
     double frequency;
     double ticks;
   };
-  const Case invalid[] = {{36, 1},      {36.5, 1}, {32767.5, 1},
-                          {1000, -0.01}, {1000, 65535.5}};
+  const Case invalid[] = {{36, 1}, {36.5, 1}, {32767.5, 1}, {1000, -0.01}, {1000, 65535.5}};
   for (const Case& c : invalid) {
     try {
       PlayTone(c.frequency, c.ticks);

@@ -33,38 +33,90 @@ class BallTest : public testing::PlayTest {
 struct BounceCase {
   const char* what;
   std::vector<CellValue> cells;
-  int col, row, dx, dy;           // ball 1, alone
-  int endDX, endDY;               // its direction after the passes
-  int points;                     // scored by the hit processing
-  std::vector<CellValue> after;   // cells after the level scan
+  int col, row, dx, dy;          // ball 1, alone
+  int endDX, endDY;              // its direction after the passes
+  int points;                    // scored by the hit processing
+  std::vector<CellValue> after;  // cells after the level scan
 };
 
 TEST_F(BallTest, BouncesOffBricksWallsAndGreenBlocks) {
   const BounceCase cases[] = {
       {"brick above, moving up-right: turns down, keeps going right",
-       {{5, 5, 1}}, 5, 6, +1, +1, +1, -1, 1, {{5, 5, 0}}},
+       {{5, 5, 1}},
+       5,
+       6,
+       +1,
+       +1,
+       +1,
+       -1,
+       1,
+       {{5, 5, 0}}},
       {"brick to the right, moving up-right: turns left, keeps going up",
-       {{6, 6, 1}}, 5, 6, +1, +1, -1, +1, 1, {{6, 6, 0}}},
+       {{6, 6, 1}},
+       5,
+       6,
+       +1,
+       +1,
+       -1,
+       +1,
+       1,
+       {{6, 6, 0}}},
       {"corner brick with both neighbours free: straight back",
-       {{6, 5, 1}}, 5, 6, +1, +1, -1, -1, 1, {{6, 5, 0}}},
-      {"corner brick, moving down-left",
-       {{4, 7, 1}}, 5, 6, -1, -1, +1, +1, 1, {{4, 7, 0}}},
+       {{6, 5, 1}},
+       5,
+       6,
+       +1,
+       +1,
+       -1,
+       -1,
+       1,
+       {{6, 5, 0}}},
+      {"corner brick, moving down-left", {{4, 7, 1}}, 5, 6, -1, -1, +1, +1, 1, {{4, 7, 0}}},
       {"both ahead cells solid: both struck, both directions turn",
-       {{5, 5, 1}, {6, 6, 1}, {6, 5, 1}}, 5, 6, +1, +1, -1, -1, 2,
+       {{5, 5, 1}, {6, 6, 1}, {6, 5, 1}},
+       5,
+       6,
+       +1,
+       +1,
+       -1,
+       -1,
+       2,
        {{5, 5, 0}, {6, 6, 0}, {6, 5, 1}}},
       {"hard brick above: 2 points, a stone brick afterwards",
-       {{5, 5, 3}}, 5, 6, +1, +1, +1, -1, 2, {{5, 5, 1}}},
-      {"prize brick above: 3 points",
-       {{5, 5, 2}}, 5, 6, +1, +1, +1, -1, 3, {{5, 5, 0}}},
+       {{5, 5, 3}},
+       5,
+       6,
+       +1,
+       +1,
+       +1,
+       -1,
+       2,
+       {{5, 5, 1}}},
+      {"prize brick above: 3 points", {{5, 5, 2}}, 5, 6, +1, +1, +1, -1, 3, {{5, 5, 0}}},
       {"green block above: bounce, nothing scored, the block stays",
-       {{5, 5, 4}}, 5, 6, +1, +1, +1, -1, 0, {{5, 5, 4}}},
-      {"green block in the corner",
-       {{6, 5, 4}}, 5, 6, +1, +1, -1, -1, 0, {{6, 5, 4}}},
+       {{5, 5, 4}},
+       5,
+       6,
+       +1,
+       +1,
+       +1,
+       -1,
+       0,
+       {{5, 5, 4}}},
+      {"green block in the corner", {{6, 5, 4}}, 5, 6, +1, +1, -1, -1, 0, {{6, 5, 4}}},
       {"top wall", {{5, 1, 4}}, 5, 2, -1, +1, -1, -1, 0, {{5, 1, 4}}},
       {"bottom wall", {{7, 12, 4}}, 7, 11, +1, -1, +1, +1, 0, {{7, 12, 4}}},
       {"left wall", {{1, 6, 4}}, 2, 6, -1, -1, +1, -1, 0, {{1, 6, 4}}},
       {"left wall and top wall in the corner of the room",
-       {{1, 2, 4}, {2, 1, 4}, {1, 1, 4}}, 2, 2, -1, +1, +1, -1, 0, {{1, 1, 4}}},
+       {{1, 2, 4}, {2, 1, 4}, {1, 1, 4}},
+       2,
+       2,
+       -1,
+       +1,
+       +1,
+       -1,
+       0,
+       {{1, 1, 4}}},
   };
   for (const BounceCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -255,9 +307,9 @@ TEST_F(BallTest, SixteenPixelsCarryABallIntoItsNextCell) {
 // (10, 6) and ball 3 faces (8, 8), both solid, with the four side cells free.
 struct WedgeCase {
   const char* what;
-  int upperRight;      // cell (10, 6), ahead of ball 2
-  int lowerLeft;       // cell (8, 8), ahead of ball 3
-  int upperLeft;       // cell (8, 6), ahead of ball 1
+  int upperRight;  // cell (10, 6), ahead of ball 2
+  int lowerLeft;   // cell (8, 8), ahead of ball 3
+  int upperLeft;   // cell (8, 6), ahead of ball 1
   int points;
   int ball1DX, ball1DY;
 };

@@ -158,8 +158,7 @@ struct CycleCase {
 // Ball 1 is in column 17 without the barrier and goes out in this cycle.
 TEST_F(GameTest, LevelScanComesBeforeTheTestOfTheBalls) {
   const CycleCase cases[] = {
-      {"last brick and last ball in one cycle: cleared", {{6, 5, 1}}, true,
-       CycleEnd::LevelCleared},
+      {"last brick and last ball in one cycle: cleared", {{6, 5, 1}}, true, CycleEnd::LevelCleared},
       {"last ball out, bricks left: lost", {{6, 5, 1}}, false, CycleEnd::BallsLost},
       {"a ball left: play goes on", {{6, 5, 1}, {13, 11, 1}}, true, CycleEnd::Continue},
       {"last hard brick struck once: play goes on", {{6, 5, 3}}, true, CycleEnd::Continue},
@@ -183,17 +182,15 @@ TEST_F(GameTest, EarlyGameOverEndsTheGameForEveryone) {
   names = {"", "ANNA", "BORIS", "VERA"};
   scores = {0, 30, 20, 10};
   host.SetTimeLimit(120);
-  host.AddKey(6.0, "G");  // in player 1's launch phase
+  host.AddKey(6.0, "G");   // in player 1's launch phase
   host.AddKey(20.0, "x");  // the game-over screen
   host.AddKey(30.0, "x");
   PlayGame(sprites, {3, names, scores}, 0);
   EXPECT_LT(host.NowSeconds(), 40.0);
   EXPECT_EQ(scores, (PlayerNumbers{0, 30, 20, 10}));
   const std::string hall = FileText(dir.Path() / "Zentrik.his");
-  EXPECT_NE(hall.find("\"ANNA\",30\r\n\"BORIS\",20\r\n\"VERA\",10\r\n"), std::string::npos)
-      << hall;
+  EXPECT_NE(hall.find("\"ANNA\",30\r\n\"BORIS\",20\r\n\"VERA\",10\r\n"), std::string::npos) << hall;
 }
-
 
 // Two players on the fixture file, with the sound on: ANNA opens the in-game menu in her
 // launch phase or in play and chooses an item. A look five seconds in tells the turn
@@ -209,9 +206,12 @@ struct MenuOutcomeCase {
 
 TEST_F(GameTest, InGameMenuChoicesDecideTheTurnAndTheGame) {
   const MenuOutcomeCase cases[] = {
-      {"launch phase, back to the game", false, 1}, {"launch phase, give up", false, 2},
-      {"launch phase, game over", false, 3},        {"in play, back to the game", true, 1},
-      {"in play, give up", true, 2},                {"in play, game over", true, 3},
+      {"launch phase, back to the game", false, 1},
+      {"launch phase, give up", false, 2},
+      {"launch phase, game over", false, 3},
+      {"in play, back to the game", true, 1},
+      {"in play, give up", true, 2},
+      {"in play, game over", true, 3},
   };
   host.SetTimeLimit(1000);
   names = {"", "ANNA", "BORIS"};

@@ -94,13 +94,20 @@ TEST_F(PlayScreenTest, BarrierStandsBehindTheBat) {
   SetColour(7);
   DrawBarrier();
   const PixelCase cases[] = {
-      {316, 100, 10, "body"},       {313, 100, 14, "outer left edge"},
-      {314, 100, 14, "inner left edge"}, {320, 100, 2, "outer right edge"},
-      {319, 100, 2, "inner right edge"}, {316, 9, 2, "outer bottom edge"},
-      {316, 10, 2, "inner bottom edge"}, {316, 168, 14, "outer top edge"},
-      {316, 167, 14, "inner top edge"},  {313, 9, 14, "bottom-left corner"},
-      {320, 168, 14, "top-right corner"}, {320, 9, 2, "bottom-right corner"},
-      {312, 100, 0, "the bat column"},   {316, 169, 0, "above"},
+      {316, 100, 10, "body"},
+      {313, 100, 14, "outer left edge"},
+      {314, 100, 14, "inner left edge"},
+      {320, 100, 2, "outer right edge"},
+      {319, 100, 2, "inner right edge"},
+      {316, 9, 2, "outer bottom edge"},
+      {316, 10, 2, "inner bottom edge"},
+      {316, 168, 14, "outer top edge"},
+      {316, 167, 14, "inner top edge"},
+      {313, 9, 14, "bottom-left corner"},
+      {320, 168, 14, "top-right corner"},
+      {320, 9, 2, "bottom-right corner"},
+      {312, 100, 0, "the bat column"},
+      {316, 169, 0, "above"},
       {316, 8, 0, "below"},
   };
   for (const PixelCase& c : cases) EXPECT_EQ(Attr(c.x, c.y), c.colour) << c.what;
@@ -111,8 +118,8 @@ TEST_F(PlayScreenTest, ClearCoinBarWipesColumns25To40) {
   FillBox(1, 1, 320, 200, 6);
   ClearCoinBar();
   const PixelCase cases[] = {
-      {25, 1, 0, "bottom left"},   {40, 180, 0, "top right"}, {32, 90, 0, "middle"},
-      {24, 90, 6, "left of it"},   {41, 90, 6, "right of it"}, {32, 181, 6, "above it"},
+      {25, 1, 0, "bottom left"}, {40, 180, 0, "top right"},  {32, 90, 0, "middle"},
+      {24, 90, 6, "left of it"}, {41, 90, 6, "right of it"}, {32, 181, 6, "above it"},
   };
   for (const PixelCase& c : cases) EXPECT_EQ(Attr(c.x, c.y), c.colour) << c.what;
 }

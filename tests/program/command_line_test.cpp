@@ -36,12 +36,16 @@ TEST(CommandLine, OptionsAndTheirValues) {
       {{"--scale=12"}, CommandAction::Run, with([](auto& o) { o.windowScale = 12; })},
       {{"--volume", "0"}, CommandAction::Run, with([](auto& o) { o.volumePercent = 0; })},
       {{"--volume=55"}, CommandAction::Run, with([](auto& o) { o.volumePercent = 55; })},
-      {{"--levels", "my levels.dat"}, CommandAction::Run,
-       with([](auto& o) { o.levelFile = "my levels.dat"; })},
+      {{"--levels", "my levels.dat"}, CommandAction::Run, with([](auto& o) {
+         o.levelFile = "my levels.dat";
+       })},
       {{"--levels=-odd.dat"}, CommandAction::Run, with([](auto& o) { o.levelFile = "-odd.dat"; })},
       // The last of an option given twice counts.
-      {{"--scale", "2", "--scale", "4"}, CommandAction::Run, with([](auto& o) { o.windowScale = 4; })},
-      {{"--user-files", "--fullscreen", "--volume", "20", "--scale", "1"}, CommandAction::Run,
+      {{"--scale", "2", "--scale", "4"}, CommandAction::Run, with([](auto& o) {
+         o.windowScale = 4;
+       })},
+      {{"--user-files", "--fullscreen", "--volume", "20", "--scale", "1"},
+       CommandAction::Run,
        with([](auto& o) {
          o.userFiles = true;
          o.fullscreen = true;
@@ -130,8 +134,9 @@ TEST(CommandLine, CheckLevelsTakesItsFileAndTheRestOfTheLine) {
 
 TEST(CommandLine, UsageNamesEveryOption) {
   const std::string usage = UsageText();
-  for (const char* option : {"--fullscreen", "--scale N", "--levels FILE", "--user-files", "--edit [FILE]", "--check-levels FILE",
-                             "--volume N", "--help", "--version"}) {
+  for (const char* option :
+       {"--fullscreen", "--scale N", "--levels FILE", "--user-files", "--edit [FILE]",
+        "--check-levels FILE", "--volume N", "--help", "--version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   EXPECT_TRUE(usage.ends_with('\n'));

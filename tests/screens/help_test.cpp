@@ -13,8 +13,8 @@
 namespace zentrik {
 namespace {
 
-using testing::Picture;
 using testing::PagePicture;
+using testing::Picture;
 using testing::RecordingHost;
 
 TEST(HelpScreen, AnyKeyClosesItAndIsConsumedLeavingThePlayScreenAsItWas) {

@@ -15,8 +15,8 @@
 namespace zentrik {
 namespace {
 
-using testing::Picture;
 using testing::PagePicture;
+using testing::Picture;
 using testing::RecordingHost;
 
 // Keys come every 0.1 s from 0.5 s on, when the opening flash (about 0.2 s) is over.

@@ -14,8 +14,8 @@
 namespace zentrik {
 namespace {
 
-using testing::Picture;
 using testing::PagePicture;
+using testing::Picture;
 using testing::RecordingHost;
 
 // The play area x = 56..320, y = 9..168 is screen columns 55..319, rows 32..191.
@@ -102,7 +102,10 @@ TEST(GameOverScreen, FirstKeyEndsOnlyTheFirstWaitAndEarlyKeysAreDiscarded) {
   // The box opens in about 0.3 s; then 500 palette settings at 1/70 s, about 7.1 s.
   const GameOverWaitCase cases[] = {
       {"a key in the first wait, a second for the dots", false, {3.0, 9.0}, 190, 9.0},
-      {"keys before the screen and while the box opens are discarded", true, {0.1, 12.0}, 500,
+      {"keys before the screen and while the box opens are discarded",
+       true,
+       {0.1, 12.0},
+       500,
        12.0},
       {"no key in the first wait", false, {10.0}, 500, 10.0},
   };

@@ -17,8 +17,8 @@
 namespace zentrik {
 namespace {
 
-using testing::Picture;
 using testing::PagePicture;
+using testing::Picture;
 using testing::RecordingHost;
 
 constexpr int screenWidth = 320;

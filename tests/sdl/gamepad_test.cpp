@@ -37,12 +37,12 @@ TEST(Gamepad, ButtonsTypeTheKeysOfTheGame) {
     std::string key;
   };
   const Case cases[] = {
-      {SDL_CONTROLLER_BUTTON_DPAD_UP, up},      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, down},
-      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, left},  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, right},
-      {SDL_CONTROLLER_BUTTON_A, " "},           {SDL_CONTROLLER_BUTTON_START, "\r"},
-      {SDL_CONTROLLER_BUTTON_B, "\x1B"},        {SDL_CONTROLLER_BUTTON_BACK, std::string(keyF1)},
-      {SDL_CONTROLLER_BUTTON_X, ""},            {SDL_CONTROLLER_BUTTON_Y, ""},
-      {SDL_CONTROLLER_BUTTON_GUIDE, ""},        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, ""},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, up},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, down},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, right},
+      {SDL_CONTROLLER_BUTTON_A, " "},          {SDL_CONTROLLER_BUTTON_START, "\r"},
+      {SDL_CONTROLLER_BUTTON_B, "\x1B"},       {SDL_CONTROLLER_BUTTON_BACK, std::string(keyF1)},
+      {SDL_CONTROLLER_BUTTON_X, ""},           {SDL_CONTROLLER_BUTTON_Y, ""},
+      {SDL_CONTROLLER_BUTTON_GUIDE, ""},       {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, ""},
       {SDL_CONTROLLER_BUTTON_RIGHTSTICK, ""},
   };
   for (const Case& c : cases) {
@@ -62,12 +62,12 @@ TEST(Gamepad, TheLeftStickIsTheArrowKeys) {
     Keys keys;
   };
   const Step steps[] = {
-      {Stick(SDL_CONTROLLER_AXIS_LEFTY, -16383), {}},   // not far enough
+      {Stick(SDL_CONTROLLER_AXIS_LEFTY, -16383), {}},  // not far enough
       {Stick(SDL_CONTROLLER_AXIS_LEFTY, -16384), {up}},
-      {Stick(SDL_CONTROLLER_AXIS_LEFTY, -32768), {}},   // still up: no new key
-      {Stick(SDL_CONTROLLER_AXIS_LEFTY, -9000), {}},    // between the marks: still held
-      {Stick(SDL_CONTROLLER_AXIS_LEFTY, -8192), {}},    // let go
-      {Stick(SDL_CONTROLLER_AXIS_LEFTY, -16384), {up}}, // pushed again
+      {Stick(SDL_CONTROLLER_AXIS_LEFTY, -32768), {}},     // still up: no new key
+      {Stick(SDL_CONTROLLER_AXIS_LEFTY, -9000), {}},      // between the marks: still held
+      {Stick(SDL_CONTROLLER_AXIS_LEFTY, -8192), {}},      // let go
+      {Stick(SDL_CONTROLLER_AXIS_LEFTY, -16384), {up}},   // pushed again
       {Stick(SDL_CONTROLLER_AXIS_LEFTY, 32767), {down}},  // straight across
       {Stick(SDL_CONTROLLER_AXIS_LEFTY, 0), {}},
       {Stick(SDL_CONTROLLER_AXIS_LEFTX, 20000), {right}},

@@ -75,11 +75,17 @@ TEST(KeyMapping, EventsGiveTheirKeyStrings) {
         Down(SDL_SCANCODE_PAGEDOWN), Down(SDL_SCANCODE_INSERT), Down(SDL_SCANCODE_DELETE)},
        {Scan(71), Scan(79), Scan(73), Scan(81), Scan(82), Scan(83)}},
       {"keypad arrows with Num Lock off",
-       {Down(SDL_SCANCODE_KP_8), Down(SDL_SCANCODE_KP_2), Down(SDL_SCANCODE_KP_4), Down(SDL_SCANCODE_KP_6)},
+       {Down(SDL_SCANCODE_KP_8), Down(SDL_SCANCODE_KP_2), Down(SDL_SCANCODE_KP_4),
+        Down(SDL_SCANCODE_KP_6)},
        {Scan(72), Scan(80), Scan(75), Scan(77)}},
       {"keypad digit with Num Lock on", {Down(SDL_SCANCODE_KP_8, KMOD_NUM), Text("8")}, {"8"}},
-      {"a key's own string is not doubled by its text", {Down(SDL_SCANCODE_KP_8), Text("8")}, {Scan(72)}},
-      {"Alt+Enter is the host's", {Down(SDL_SCANCODE_RETURN, KMOD_LALT)}, {}, HostAction::ToggleFullscreen},
+      {"a key's own string is not doubled by its text",
+       {Down(SDL_SCANCODE_KP_8), Text("8")},
+       {Scan(72)}},
+      {"Alt+Enter is the host's",
+       {Down(SDL_SCANCODE_RETURN, KMOD_LALT)},
+       {},
+       HostAction::ToggleFullscreen},
       {"F11 is the host's", {Down(SDL_SCANCODE_F11)}, {}, HostAction::ToggleFullscreen},
       {"F12 is the host's", {Down(SDL_SCANCODE_F12)}, {}, HostAction::SaveScreenshot},
       {"Ctrl+letter gives nothing", {Down(SDL_SCANCODE_A, KMOD_LCTRL), Up(SDL_SCANCODE_A)}, {}},
@@ -90,7 +96,9 @@ TEST(KeyMapping, EventsGiveTheirKeyStrings) {
        {Down(SDL_SCANCODE_A), Text("a"), Down(SDL_SCANCODE_A, KMOD_NONE, true), Text("a"),
         Down(SDL_SCANCODE_UP), Down(SDL_SCANCODE_UP, KMOD_NONE, true)},
        {"a", Scan(72)}},
-      {"a modifier by itself gives nothing", {Down(SDL_SCANCODE_LSHIFT), Up(SDL_SCANCODE_LSHIFT)}, {}},
+      {"a modifier by itself gives nothing",
+       {Down(SDL_SCANCODE_LSHIFT), Up(SDL_SCANCODE_LSHIFT)},
+       {}},
   };
   for (const MappingCase& c : cases) {
     KeyMapper mapper;
@@ -131,7 +139,8 @@ TEST(KeyMapping, KeysWithoutACharacterGiveTheirScanCodesOnBothHosts) {
     SCOPED_TRACE(std::string(c.browserName));
     EXPECT_EQ(PcScanCodeOf(c.browserName), c.pcScanCode);
     KeyMapper mapper;
-    EXPECT_EQ(mapper.HandleEvent(Down(c.scancode), 0).keys, std::vector<std::string>{Scan(c.pcScanCode)});
+    EXPECT_EQ(mapper.HandleEvent(Down(c.scancode), 0).keys,
+              std::vector<std::string>{Scan(c.pcScanCode)});
   }
   EXPECT_EQ(PcScanCodeOf("Shift"), -1);
 }
@@ -170,15 +179,14 @@ TEST(KeyRepeat, HeldKeyRepeatsAfterHalfASecondAtTenPointNinePerSecond) {
                               {684 * ms, {}, {up}},
                               {700 * ms, Up(SDL_SCANCODE_UP), {}},
                               {2000 * ms, {}, {}}});
-  RunRepeatScript("character key repeats its text",
-                  {{0, Down(SDL_SCANCODE_F), {}},
-                   {0, Text("а"), {Byte(0xA0)}},
-                   {500 * ms, {}, {Byte(0xA0)}},
-                   {600 * ms, Up(SDL_SCANCODE_F), {}},
-                   {700 * ms, {}, {}}});
-  RunRepeatScript("released before the delay", {{0, Down(SDL_SCANCODE_UP), {up}},
-                                                {400 * ms, Up(SDL_SCANCODE_UP), {}},
-                                                {600 * ms, {}, {}}});
+  RunRepeatScript("character key repeats its text", {{0, Down(SDL_SCANCODE_F), {}},
+                                                     {0, Text("а"), {Byte(0xA0)}},
+                                                     {500 * ms, {}, {Byte(0xA0)}},
+                                                     {600 * ms, Up(SDL_SCANCODE_F), {}},
+                                                     {700 * ms, {}, {}}});
+  RunRepeatScript(
+      "released before the delay",
+      {{0, Down(SDL_SCANCODE_UP), {up}}, {400 * ms, Up(SDL_SCANCODE_UP), {}}, {600 * ms, {}, {}}});
 }
 
 TEST(KeyRepeat, TheLastPressedKeyRepeats) {

@@ -37,11 +37,16 @@ TEST(LastPicture, AKeyAButtonOrTheCloseButtonEndsTheHold) {
     bool ends;
   };
   const Case cases[] = {
-      {SDL_KEYDOWN, 0, true},         {SDL_KEYDOWN, 1, false},  // a held key's repeat
-      {SDL_KEYUP, 0, false},          {SDL_TEXTINPUT, 0, false},
-      {SDL_CONTROLLERBUTTONDOWN, 0, true}, {SDL_CONTROLLERBUTTONUP, 0, false},
-      {SDL_MOUSEBUTTONDOWN, 0, true}, {SDL_MOUSEMOTION, 0, false},
-      {SDL_QUIT, 0, true},            {SDL_WINDOWEVENT, 0, false},
+      {SDL_KEYDOWN, 0, true},
+      {SDL_KEYDOWN, 1, false},  // a held key's repeat
+      {SDL_KEYUP, 0, false},
+      {SDL_TEXTINPUT, 0, false},
+      {SDL_CONTROLLERBUTTONDOWN, 0, true},
+      {SDL_CONTROLLERBUTTONUP, 0, false},
+      {SDL_MOUSEBUTTONDOWN, 0, true},
+      {SDL_MOUSEMOTION, 0, false},
+      {SDL_QUIT, 0, true},
+      {SDL_WINDOWEVENT, 0, false},
   };
   for (const Case& c : cases) {
     SDL_Event event{};

@@ -16,7 +16,6 @@
 
 #include "host/sdl/sdl_program.h"
 
-
 namespace zentrik {
 namespace {
 
@@ -33,7 +32,8 @@ TEST(NoDisplay, OnlyDriversThatShowAWindowAreOffered) {
       {{"offscreen", "dummy"}, true, ""},
       {{}, true, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(WindowingDrivers(c.available, c.waylandReachable), c.offered);
+  for (const Case& c : cases)
+    EXPECT_EQ(WindowingDrivers(c.available, c.waylandReachable), c.offered);
 }
 
 struct Ended {
@@ -106,7 +106,8 @@ Ended RunGame(const std::vector<std::string>& changes) {
 TEST(NoDisplay, TheChosenDriverFailingEndsTheGameWithOneLine) {
   const Ended ended = RunGame({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"});
   EXPECT_EQ(ended.status, 1);
-  EXPECT_TRUE(ended.errorOutput.starts_with("zentrik: cannot open a window: ")) << ended.errorOutput;
+  EXPECT_TRUE(ended.errorOutput.starts_with("zentrik: cannot open a window: "))
+      << ended.errorOutput;
   EXPECT_NE(ended.errorOutput.find("x11"), std::string::npos) << ended.errorOutput;
   EXPECT_EQ(ended.errorOutput.find('\n'), ended.errorOutput.size() - 1) << ended.errorOutput;
 }
@@ -121,7 +122,8 @@ TEST(NoDisplay, NoDisplayAtAllEndsTheGameWithOneLine) {
     SCOPED_TRACE(runtimeFolder);
     const Ended ended = RunGame({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", runtimeFolder});
     EXPECT_EQ(ended.status, 1);
-    EXPECT_TRUE(ended.errorOutput.starts_with("zentrik: cannot open a window: ")) << ended.errorOutput;
+    EXPECT_TRUE(ended.errorOutput.starts_with("zentrik: cannot open a window: "))
+        << ended.errorOutput;
     EXPECT_EQ(ended.errorOutput.find('\n'), ended.errorOutput.size() - 1) << ended.errorOutput;
   }
 }

@@ -27,10 +27,7 @@ TEST(WindowSize, FirstOpensAtTheLargestMultipleInEightyFivePercent) {
   const Case cases[] = {
       {1280, 1024, 3},  // 1088 x 870 fits 3 x (320 x 240)
       {1920, 1040, 3},  // the height decides: 884 / 240
-      {2560, 1400, 4},
-      {3840, 2120, 7},
-      {800, 600, 2},
-      {320, 240, 1},  // never below one
+      {2560, 1400, 4}, {3840, 2120, 7}, {800, 600, 2}, {320, 240, 1},  // never below one
   };
   for (const Case& c : cases) {
     EXPECT_EQ(InitialWindowScale(c.usableWidth, c.usableHeight), c.scale)
@@ -77,7 +74,7 @@ TEST(Scaling, FourToThreeBoxAndWholeMultiples) {
     PixelSize picture, box, prescaled;
   };
   const Case cases[] = {
-      {{320, 200}, {960, 720}, {960, 600}},     // 3 x 3, then 1.2 times as tall
+      {{320, 200}, {960, 720}, {960, 600}},      // 3 x 3, then 1.2 times as tall
       {{320, 200}, {1440, 1080}, {1280, 1000}},  // 4 x 5
       {{320, 200}, {320, 240}, {320, 200}},
       {{640, 200}, {960, 720}, {640, 600}},  // Text80 in the same box
@@ -85,7 +82,8 @@ TEST(Scaling, FourToThreeBoxAndWholeMultiples) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PrescaledSize(c.picture, c.box), c.prescaled)
-        << c.picture.width << "x" << c.picture.height << " in " << c.box.width << "x" << c.box.height;
+        << c.picture.width << "x" << c.picture.height << " in " << c.box.width << "x"
+        << c.box.height;
   }
 }
 
@@ -112,7 +110,8 @@ TEST(Scaling, EveryPixelIsASharpBlockStretchedOnlyAtItsEdges) {
   std::vector<std::uint32_t> rgb(320 * 200);
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) {
-      rgb[static_cast<std::size_t>(y * 320 + x)] = (x < 160 ? 0xFF0000u : 0x0000FFu) | (y < 100 ? 0x00FF00u : 0);
+      rgb[static_cast<std::size_t>(y * 320 + x)] =
+          (x < 160 ? 0xFF0000u : 0x0000FFu) | (y < 100 ? 0x00FF00u : 0);
     }
   }
   BoxScaler scaler;
@@ -152,7 +151,8 @@ TEST(Scaling, RescaledBandEqualsTheWholePictureScaledAnew) {
     std::vector<std::uint32_t> before = Gradient(c.picture);
     std::vector<std::uint32_t> after = before;
     for (int y = 50; y <= 61; ++y) {
-      for (int x = 100; x < 140; ++x) after[static_cast<std::size_t>(y * c.picture.width + x)] = 0xFFFFFFu;
+      for (int x = 100; x < 140; ++x)
+        after[static_cast<std::size_t>(y * c.picture.width + x)] = 0xFFFFFFu;
     }
     BoxScaler banded;
     banded.Resize(c.picture, c.box);
@@ -180,7 +180,9 @@ TEST(ChangedAreas, TilesThatDifferJoinedWhereTheyTouch) {
       {"two tiles side by side", {{15, 9}, {16, 9}}, {{8, 15, 0, 31}}},
       {"two tiles apart in a band", {{0, 0}, {40, 7}}, {{0, 7, 0, 15}, {0, 7, 32, 47}}},
       {"a column of tiles", {{300, 16}, {300, 24}, {301, 39}}, {{16, 39, 288, 303}}},
-      {"a band under two far apart", {{0, 0}, {100, 0}, {0, 8}}, {{0, 7, 0, 15}, {0, 7, 96, 111}, {8, 15, 0, 15}}},
+      {"a band under two far apart",
+       {{0, 0}, {100, 0}, {0, 8}},
+       {{0, 7, 0, 15}, {0, 7, 96, 111}, {8, 15, 0, 15}}},
       {"the last pixel", {{319, 199}}, {{192, 199, 304, 319}}},
   };
   const std::vector<std::uint32_t> before(320 * 200, 0);
@@ -191,7 +193,8 @@ TEST(ChangedAreas, TilesThatDifferJoinedWhereTheyTouch) {
   }
   std::vector<std::uint8_t> blank(640 * 200, 0);
   std::vector<std::uint8_t> full(640 * 200, 1);
-  EXPECT_EQ(ChangedAreas(blank.data(), full.data(), 640, 200), (std::vector<PixelArea>{{0, 199, 0, 639}}))
+  EXPECT_EQ(ChangedAreas(blank.data(), full.data(), 640, 200),
+            (std::vector<PixelArea>{{0, 199, 0, 639}}))
       << "a whole new picture is one area";
 }
 
@@ -207,8 +210,10 @@ TEST(ChangedAreas, ChangedPixelsAreTheSmallestAreaAroundThem) {
 }
 
 TEST(ChangedAreas, AreasCloseTogetherInTheirRowsAreJoined) {
-  const std::vector<PixelArea> areas{{0, 7, 0, 15}, {0, 7, 32, 47}, {0, 7, 96, 111}, {8, 15, 112, 127}};
-  EXPECT_EQ(JoinedAreas(areas, 16), (std::vector<PixelArea>{{0, 7, 0, 47}, {0, 7, 96, 111}, {8, 15, 112, 127}}));
+  const std::vector<PixelArea> areas{
+      {0, 7, 0, 15}, {0, 7, 32, 47}, {0, 7, 96, 111}, {8, 15, 112, 127}};
+  EXPECT_EQ(JoinedAreas(areas, 16),
+            (std::vector<PixelArea>{{0, 7, 0, 47}, {0, 7, 96, 111}, {8, 15, 112, 127}}));
   EXPECT_EQ(JoinedAreas(areas, 15), areas);
 }
 
@@ -243,7 +248,8 @@ TEST(Presentation, OnlyAPictureThatLooksDifferentIsPresented) {
   // No window is needed to decide; an unopened presenter decides and shows nothing.
   Presenter presenter;
   auto frame = std::make_unique<PresentedFrame>();
-  for (int k = 0; k < 16; ++k) frame->paletteRgb[static_cast<std::size_t>(k)] = 0x111111u * static_cast<std::uint32_t>(k);
+  for (int k = 0; k < 16; ++k)
+    frame->paletteRgb[static_cast<std::size_t>(k)] = 0x111111u * static_cast<std::uint32_t>(k);
   frame->pixels.fill(0);
   for (int x = 0; x < 320; ++x) frame->pixels[static_cast<std::size_t>(100 * 320 + x)] = 4;
 
@@ -255,14 +261,26 @@ TEST(Presentation, OnlyAPictureThatLooksDifferentIsPresented) {
   const Step steps[] = {
       {"the first picture", [](PresentedFrame&) {}, true},
       {"the same again", [](PresentedFrame&) {}, false},
-      {"an entry set to the colour it shows", [](PresentedFrame& f) { f.paletteRgb[0] = 0; }, false},
+      {"an entry set to the colour it shows", [](PresentedFrame& f) { f.paletteRgb[0] = 0; },
+       false},
       {"an entry no pixel shows", [](PresentedFrame& f) { f.paletteRgb[9] = 0xFF0000u; }, false},
       {"an entry the line shows", [](PresentedFrame& f) { f.paletteRgb[4] = 0x00FF00u; }, true},
       {"one pixel", [](PresentedFrame& f) { f.pixels[5] = 4; }, true},
       {"the same after the pixel", [](PresentedFrame&) {}, false},
-      {"pixels in two tiles apart", [](PresentedFrame& f) { f.pixels[6] = 4; f.pixels[150 * 320 + 300] = 4; }, true},
+      {"pixels in two tiles apart",
+       [](PresentedFrame& f) {
+         f.pixels[6] = 4;
+         f.pixels[150 * 320 + 300] = 4;
+       },
+       true},
       {"the same after them", [](PresentedFrame&) {}, false},
-      {"a pixel to another attribute of its colour", [](PresentedFrame& f) { f.pixels[5] = 0; f.paletteRgb[9] = 0x00FF00u; f.pixels[5] = 9; }, false},
+      {"a pixel to another attribute of its colour",
+       [](PresentedFrame& f) {
+         f.pixels[5] = 0;
+         f.paletteRgb[9] = 0x00FF00u;
+         f.pixels[5] = 9;
+       },
+       false},
       {"Text80's wider picture", [](PresentedFrame& f) { f.width = 640; }, true},
   };
   for (const Step& step : steps) {

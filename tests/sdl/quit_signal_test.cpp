@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-
 namespace zentrik {
 namespace {
 
@@ -29,14 +28,15 @@ int StatusAfterSignal(int signal) {
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string variable = *entry;
     const bool replaced = variable.starts_with("SDL_") || variable.starts_with("HOME=") ||
-                          variable.starts_with("ASAN_OPTIONS=") || variable.starts_with("TSAN_OPTIONS=");
+                          variable.starts_with("ASAN_OPTIONS=") ||
+                          variable.starts_with("TSAN_OPTIONS=");
     if (!replaced) environment.push_back(variable);
   }
   // The offscreen driver's graphics libraries leak and race on their own: under the
   // sanitizers that would change the exit status this test is about.
   environment.insert(environment.end(), {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                                         std::string("HOME=") + folder, "ASAN_OPTIONS=detect_leaks=0",
-                                         "TSAN_OPTIONS=exitcode=0"});
+                                         std::string("HOME=") + folder,
+                                         "ASAN_OPTIONS=detect_leaks=0", "TSAN_OPTIONS=exitcode=0"});
   std::vector<char*> envp;
   envp.reserve(environment.size() + 1);
   for (std::string& variable : environment) envp.push_back(variable.data());

@@ -55,7 +55,7 @@ TEST(SdlHost, KeyWaitSleepsLongerTheLongerOnlyKeysArePolled) {
       {SdlHost::idleForKeyNs, true, 1'000'000},  // the first pure wait: 1 ms
       {1'000'000, true, 2'000'000},
       {16'000'000, true, 32'000'000},
-      {32'000'000, true, 32'000'000},  // never longer
+      {32'000'000, true, 32'000'000},              // never longer
       {32'000'000, false, SdlHost::idleForKeyNs},  // the loop did something: short again
   };
   for (const Case& c : cases) {

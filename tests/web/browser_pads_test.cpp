@@ -21,9 +21,9 @@ TEST(PageControls, EachControlTypesTheKeyItStandsFor) {
     const char* code;
     std::string_view key;
   } cases[] = {
-      {"ArrowUp", keyUp},   {"ArrowDown", keyDown}, {"ArrowLeft", keyLeft}, {"ArrowRight", keyRight},
-      {"Enter", keyEnter},  {"Escape", keyEsc},     {"Space", keySpace},    {"F1", keyF1},
-      {"KeyS", "s"},        {"KeyG", "g"},          {"Backspace", "\b"},
+      {"ArrowUp", keyUp},  {"ArrowDown", keyDown}, {"ArrowLeft", keyLeft}, {"ArrowRight", keyRight},
+      {"Enter", keyEnter}, {"Escape", keyEsc},     {"Space", keySpace},    {"F1", keyF1},
+      {"KeyS", "s"},       {"KeyG", "g"},          {"Backspace", "\b"},
   };
   for (const auto& c : cases) {
     const auto event = ControlKeyEvent(c.code);
@@ -48,11 +48,15 @@ TEST(BrowserPads, ButtonsTypeTheDesktopPadsKeys) {
     int button;
     Keys keys;
   } cases[] = {
-      {padUp, {std::string(keyUp)}},       {padDown, {std::string(keyDown)}},
-      {padLeft, {std::string(keyLeft)}},   {padRight, {std::string(keyRight)}},
-      {padA, {std::string(keySpace)}},     {padStart, {std::string(keyEnter)}},
-      {padB, {std::string(keyEsc)}},       {padBack, {std::string(keyF1)}},
-      {2, {}},  // X types nothing
+      {padUp, {std::string(keyUp)}},
+      {padDown, {std::string(keyDown)}},
+      {padLeft, {std::string(keyLeft)}},
+      {padRight, {std::string(keyRight)}},
+      {padA, {std::string(keySpace)}},
+      {padStart, {std::string(keyEnter)}},
+      {padB, {std::string(keyEsc)}},
+      {padBack, {std::string(keyF1)}},
+      {2, {}},   // X types nothing
       {16, {}},  // nor does the pad's own home button
   };
   for (const auto& c : cases) {

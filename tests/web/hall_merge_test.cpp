@@ -32,9 +32,11 @@ TEST(HallMerge, ReadsTheFileAsTwentyEntriesAndWritesThemBack) {
 TEST(HallMerge, EntriesAddedCountRepeatsAndLeaveOutEmptyEntries) {
   const HallLines before = Table({"\"A\",50", "\"B\",40"});
   EXPECT_EQ(EntriesAdded(before, before), HallLines{});
-  EXPECT_EQ(EntriesAdded(before, Table({"\"A\",50", "\"C\",45", "\"B\",40"})), HallLines{"\"C\",45"});
+  EXPECT_EQ(EntriesAdded(before, Table({"\"A\",50", "\"C\",45", "\"B\",40"})),
+            HallLines{"\"C\",45"});
   // The same name and score entered again is a new entry.
-  EXPECT_EQ(EntriesAdded(before, Table({"\"A\",50", "\"A\",50", "\"B\",40"})), HallLines{"\"A\",50"});
+  EXPECT_EQ(EntriesAdded(before, Table({"\"A\",50", "\"A\",50", "\"B\",40"})),
+            HallLines{"\"A\",50"});
 }
 
 struct EnterCase {
@@ -47,15 +49,27 @@ struct EnterCase {
 
 TEST(HallMerge, EntersWhatTheKeptTableLacksAsTheGameEntersAScore) {
   const std::vector<EnterCase> cases = {
-      {"another page's entry is kept beside this page's", {"\"B\",40"}, {"\"A\",50"},
-       {"\"A\",50", "\"B\",40"}, true},
-      {"an entry the table holds is not entered twice", {"\"A\",50", "\"B\",40"}, {"\"A\",50"},
-       {"\"A\",50", "\"B\",40"}, false},
-      {"an equal score goes below the one kept", {"\"B\",40"}, {"\"A\",40"},
-       {"\"B\",40", "\"A\",40"}, true},
+      {"another page's entry is kept beside this page's",
+       {"\"B\",40"},
+       {"\"A\",50"},
+       {"\"A\",50", "\"B\",40"},
+       true},
+      {"an entry the table holds is not entered twice",
+       {"\"A\",50", "\"B\",40"},
+       {"\"A\",50"},
+       {"\"A\",50", "\"B\",40"},
+       false},
+      {"an equal score goes below the one kept",
+       {"\"B\",40"},
+       {"\"A\",40"},
+       {"\"B\",40", "\"A\",40"},
+       true},
       {"a score of 0 never enters", {}, {"\"A\",0"}, {}, false},
-      {"the same entry twice from this page is held twice", {"\"A\",50"}, {"\"A\",50", "\"A\",50"},
-       {"\"A\",50", "\"A\",50"}, true},
+      {"the same entry twice from this page is held twice",
+       {"\"A\",50"},
+       {"\"A\",50", "\"A\",50"},
+       {"\"A\",50", "\"A\",50"},
+       true},
   };
   for (const EnterCase& c : cases) {
     HallLines table = Table(c.table);

@@ -27,7 +27,8 @@ struct SetCase {
 TEST(LevelSets, SetsAreCheckedRecordByRecordAsTheGameReadsThem) {
   const SetCase cases[] = {
       {"one quoted record", blankRecord, SetFault::None, 1},
-      {"the shipped form, three records", "<=>?@a\r\n" + blankRecord + "eeeeee\r\n", SetFault::None, 3},
+      {"the shipped form, three records", "<=>?@a\r\n" + blankRecord + "eeeeee\r\n", SetFault::None,
+       3},
       {"no line end after the last record", "======", SetFault::None, 1},
       {"a short record is whole (its last pairs repeat)", "=\r\n", SetFault::None, 1},
       {"sixty characters", std::string(60, '=') + "\r\n", SetFault::None, 1},
@@ -36,11 +37,14 @@ TEST(LevelSets, SetsAreCheckedRecordByRecordAsTheGameReadsThem) {
       {"blanks and lone line feeds", "   \n \n", SetFault::NoRecord, 0},
       {"the end-of-file byte first", "\x1A======\r\n", SetFault::NoRecord, 0},
       {"sixty-one characters", std::string(61, '=') + "\r\n", SetFault::RecordTooLong, 1},
-      {"line feeds alone join the lines into one record", "======\n======\n======\n======\n"
-       "======\n======\n======\n======\n======\n======\n======\n", SetFault::RecordTooLong, 1},
+      {"line feeds alone join the lines into one record",
+       "======\n======\n======\n======\n"
+       "======\n======\n======\n======\n======\n======\n======\n",
+       SetFault::RecordTooLong, 1},
       {"an upper-case letter in record 2", "======\r\n==A===\r\n", SetFault::OutsideTable, 2, 'A'},
       {"a byte of a picture", "\xDB\xDB\r\n", SetFault::OutsideTable, 1, 0xDB},
-      {"a quote never closed takes the line end in", "\"=====\r\n=====\r\n", SetFault::OutsideTable, 1, '\r'},
+      {"a quote never closed takes the line end in", "\"=====\r\n=====\r\n", SetFault::OutsideTable,
+       1, '\r'},
       {"larger than the page takes", std::string(largestLevelSet + 1, '='), SetFault::TooLarge, 0},
   };
   for (const SetCase& c : cases) {
@@ -64,10 +68,12 @@ TEST(LevelSets, SetsAreCheckedRecordByRecordAsTheGameReadsThem) {
 TEST(LevelSets, TheCheckTakesTheCharactersTheBrickFieldDecodes) {
   for (int byte = 1; byte < 256; ++byte) {
     const char character = static_cast<char>(byte);
-    if (std::string_view("\",\r\n \x1A").find(character) != std::string_view::npos) continue;  // field syntax
+    if (std::string_view("\",\r\n \x1A").find(character) != std::string_view::npos)
+      continue;  // field syntax
     BrickField field{};
     DecodeLevelRecord(std::string{'=', character}, field, 1);
-    const bool decoded = character == '=' || field[1][4][2] != stoneBrick || field[1][5][2] != stoneBrick;
+    const bool decoded =
+        character == '=' || field[1][4][2] != stoneBrick || field[1][5][2] != stoneBrick;
     EXPECT_EQ(CheckLevelSet(std::string{'=', character}).fault == SetFault::None, decoded) << byte;
   }
 }

@@ -105,8 +105,8 @@ struct GameSide {
   std::mutex mutex;
   std::condition_variable started;
   bool running = false;
-  bool ended = false;  // the program has returned: the script stops
-  std::int64_t startNs = 0;  // monotonic time the program entry began
+  bool ended = false;            // the program has returned: the script stops
+  std::int64_t startNs = 0;      // monotonic time the program entry began
   std::int64_t startGameNs = 0;  // the game clock's time then
   double paletteSeconds = 0;
   std::string scheduling;
@@ -168,10 +168,19 @@ struct Sample {
 
 Sample TakeSample(const std::vector<Watched>& watched) {
   const PresentationCounts& counts = PresentationStatistics();
-  Sample s{MonotonicNs(), ClockNs(CLOCK_PROCESS_CPUTIME_ID), ClockNs(CLOCK_THREAD_CPUTIME_ID),
-           {}, counts.ticks.load(), counts.skippedTicks.load(), counts.presents.load(),
-           counts.pictures.load(), counts.tickLatenessNs.load(), WakeUps(RUSAGE_SELF),
-           WakeUps(RUSAGE_THREAD), syscalls.Count(), RandomDrawCount()};
+  Sample s{MonotonicNs(),
+           ClockNs(CLOCK_PROCESS_CPUTIME_ID),
+           ClockNs(CLOCK_THREAD_CPUTIME_ID),
+           {},
+           counts.ticks.load(),
+           counts.skippedTicks.load(),
+           counts.presents.load(),
+           counts.pictures.load(),
+           counts.tickLatenessNs.load(),
+           WakeUps(RUSAGE_SELF),
+           WakeUps(RUSAGE_THREAD),
+           syscalls.Count(),
+           RandomDrawCount()};
   for (const Watched& w : watched) s.watchedNs.push_back(ProcessCpuNs(w.pid));
   return s;
 }
@@ -189,19 +198,27 @@ struct ScreenRow {
 
 ScreenRow Compare(const std::string& screen, const Sample& a, const Sample& b) {
   const double seconds = static_cast<double>(b.wallNs - a.wallNs) * 1e-9;
-  const auto percent = [&](std::int64_t ns) { return 100.0 * static_cast<double>(ns) * 1e-9 / seconds; };
-  ScreenRow row{screen, seconds, percent((b.ownNs - a.ownNs) - (b.scriptNs - a.scriptNs)), {},
-                static_cast<double>(b.ticks - a.ticks) / seconds,
-                static_cast<double>(b.presents - a.presents) / seconds,
-                static_cast<double>(b.pictures - a.pictures) / seconds, b.skipped - a.skipped,
-                b.ticks > a.ticks ? static_cast<double>(b.tickLatenessNs - a.tickLatenessNs) * 1e-6 /
-                                        static_cast<double>(b.ticks - a.ticks)
-                                  : 0,
-                static_cast<double>(PresentationStatistics().worstTickLatenessNs.load()) * 1e-6, 0,
-                // The script's own thread is not the game's.
-                static_cast<double>((b.wakeUps - a.wakeUps) - (b.scriptWakeUps - a.scriptWakeUps)) / seconds,
-                static_cast<double>(b.syscalls - a.syscalls) / seconds,
-                static_cast<double>(b.randomDraws - a.randomDraws) / seconds};
+  const auto percent = [&](std::int64_t ns) {
+    return 100.0 * static_cast<double>(ns) * 1e-9 / seconds;
+  };
+  ScreenRow row{
+      screen,
+      seconds,
+      percent((b.ownNs - a.ownNs) - (b.scriptNs - a.scriptNs)),
+      {},
+      static_cast<double>(b.ticks - a.ticks) / seconds,
+      static_cast<double>(b.presents - a.presents) / seconds,
+      static_cast<double>(b.pictures - a.pictures) / seconds,
+      b.skipped - a.skipped,
+      b.ticks > a.ticks ? static_cast<double>(b.tickLatenessNs - a.tickLatenessNs) * 1e-6 /
+                              static_cast<double>(b.ticks - a.ticks)
+                        : 0,
+      static_cast<double>(PresentationStatistics().worstTickLatenessNs.load()) * 1e-6,
+      0,
+      // The script's own thread is not the game's.
+      static_cast<double>((b.wakeUps - a.wakeUps) - (b.scriptWakeUps - a.scriptWakeUps)) / seconds,
+      static_cast<double>(b.syscalls - a.syscalls) / seconds,
+      static_cast<double>(b.randomDraws - a.randomDraws) / seconds};
   for (std::size_t i = 0; i < a.watchedNs.size(); ++i) {
     row.watchedPercent.push_back(percent(b.watchedNs[i] - a.watchedNs[i]));
   }
@@ -223,7 +240,9 @@ double MsPerPixel(std::int64_t fromGameNs, std::int64_t toGameNs) {
     }
   }
   if (spacings.empty()) return 0;
-  std::nth_element(spacings.begin(), spacings.begin() + static_cast<std::ptrdiff_t>(spacings.size() / 2), spacings.end());
+  std::nth_element(spacings.begin(),
+                   spacings.begin() + static_cast<std::ptrdiff_t>(spacings.size() / 2),
+                   spacings.end());
   return spacings[spacings.size() / 2];
 }
 
@@ -248,11 +267,14 @@ std::vector<ScriptStep> KeyScript() {
                                    {to, Step::End, SDL_SCANCODE_UNKNOWN, name}};
   };
   std::vector<ScriptStep> script;
-  const auto add = [&](std::vector<ScriptStep> steps) { script.insert(script.end(), steps.begin(), steps.end()); };
+  const auto add = [&](std::vector<ScriptStep> steps) {
+    script.insert(script.end(), steps.begin(), steps.end());
+  };
   add(screen(0.2, 2.7, "intro, black start"));
   add(screen(17, 25, "main menu"));
   // 30 moves of the menu's selector (back to the first item), at varied tick phases.
-  for (int i = 0; i < 30; ++i) script.push_back({26 + 0.3 * i + (i % 7) * 0.00213, Step::Probe, SDL_SCANCODE_DOWN});
+  for (int i = 0; i < 30; ++i)
+    script.push_back({26 + 0.3 * i + (i % 7) * 0.00213, Step::Probe, SDL_SCANCODE_DOWN});
   script.push_back(key(36, SDL_SCANCODE_RETURN));
   add(screen(40, 46, "name entry"));  // from 3 s after the Enter's chirp
   script.push_back(key(47, SDL_SCANCODE_RETURN));
@@ -267,7 +289,7 @@ std::vector<ScriptStep> KeyScript() {
   add(screen(82, 89, "play, moving ball"));
   script.push_back(key(90.5, SDL_SCANCODE_G, "G"));
   add(screen(96, 99.3, "game over, first wait"));  // from 3 s after the slide's sound
-  add(screen(101, 121, sprinkling));  // the first wait ends about 100.2 s
+  add(screen(101, 121, sprinkling));               // the first wait ends about 100.2 s
   script.push_back(key(122, SDL_SCANCODE_SPACE, " "));
   add(screen(126, 134, "hall of fame"));
   script.push_back(key(135, SDL_SCANCODE_SPACE, " "));
@@ -344,7 +366,8 @@ void RunScript(const std::vector<Watched>& watched, Results& results) {
 double Percentile(std::vector<double> values, double fraction) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(std::lround(fraction * static_cast<double>(values.size() - 1)))];
+  return values[static_cast<std::size_t>(
+      std::lround(fraction * static_cast<double>(values.size() - 1)))];
 }
 
 void PrintResults(const Results& results, const std::vector<Watched>& watched) {
@@ -362,8 +385,8 @@ void PrintResults(const Results& results, const std::vector<Watched>& watched) {
       std::printf(" %10s", "-");
     }
     std::printf(" %8.1f %9.1f %9.1f %8llu %6.3f/%6.3f", row.ticksPerSecond, row.presentsPerSecond,
-                row.picturesPerSecond, static_cast<unsigned long long>(row.skipped), row.meanTickLateMs,
-                row.worstTickLateMs);
+                row.picturesPerSecond, static_cast<unsigned long long>(row.skipped),
+                row.meanTickLateMs, row.worstTickLateMs);
     if (row.msPerPixel > 0) std::printf(" %9.3f", row.msPerPixel);
     std::printf("\n");
   }
@@ -371,7 +394,8 @@ void PrintResults(const Results& results, const std::vector<Watched>& watched) {
               results.latencyMs.size(), Percentile(results.latencyMs, 0.5),
               Percentile(results.latencyMs, 0.9), Percentile(results.latencyMs, 1.0));
   for (const ScreenRow& row : results.rows) {
-    if (row.screen == sprinkling) std::printf("game-over sprinkle: %.0f dots/s\n", row.drawsPerSecond / 2);
+    if (row.screen == sprinkling)
+      std::printf("game-over sprinkle: %.0f dots/s\n", row.drawsPerSecond / 2);
   }
   std::printf("200 palette settings: %.4f s\n", gameSide.paletteSeconds);
   const PresentationCounts& counts = PresentationStatistics();
@@ -396,12 +420,15 @@ int main(int argc, char** argv) {
       withPad = true;
       continue;
     }
-    const char* equals = i + 1 < argc && std::strcmp(argv[i], "--watch") == 0 ? std::strchr(argv[i + 1], '=') : nullptr;
+    const char* equals = i + 1 < argc && std::strcmp(argv[i], "--watch") == 0
+                             ? std::strchr(argv[i + 1], '=')
+                             : nullptr;
     if (equals == nullptr) {
       std::fprintf(stderr, "usage: %s [--syscalls] [--pad] [--watch NAME=PID]...\n", argv[0]);
       return 2;
     }
-    watched.push_back({std::string(argv[i + 1], static_cast<std::size_t>(equals - argv[i + 1])), std::atoi(equals + 1)});
+    watched.push_back({std::string(argv[i + 1], static_cast<std::size_t>(equals - argv[i + 1])),
+                       std::atoi(equals + 1)});
     ++i;
   }
   // Before any other thread: the tracer follows every thread made from now on.

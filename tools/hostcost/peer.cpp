@@ -56,10 +56,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zentrik_peer: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_Window* window = SDL_CreateWindow("peer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720, 0);
+  SDL_Window* window =
+      SDL_CreateWindow("peer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720, 0);
   SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
   SDL_Texture* texture = renderer != nullptr
-                             ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 320, 200)
+                             ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                                 SDL_TEXTUREACCESS_STREAMING, 320, 200)
                              : nullptr;
   if (texture == nullptr) {
     std::fprintf(stderr, "zentrik_peer: %s\n", SDL_GetError());
@@ -73,14 +75,16 @@ int main(int argc, char** argv) {
   const auto endNs = startNs + static_cast<std::int64_t>(seconds * 1e9);
   long presents = 0;
   for (int frame = 0;; ++frame) {
-    const std::int64_t dueNs = startNs + (static_cast<std::int64_t>(frame) * 1'000'000'000 + 69) / 70;
+    const std::int64_t dueNs =
+        startNs + (static_cast<std::int64_t>(frame) * 1'000'000'000 + 69) / 70;
     if (dueNs >= endNs) break;
     SleepUntil(dueNs);
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
     }
     if (still && frame > 0) {
-      SDL_WaitEventTimeout(&event, static_cast<int>((endNs - ClockNs(CLOCK_MONOTONIC)) / 1'000'000));
+      SDL_WaitEventTimeout(&event,
+                           static_cast<int>((endNs - ClockNs(CLOCK_MONOTONIC)) / 1'000'000));
       break;
     }
     Draw(pixels, frame);
@@ -92,8 +96,8 @@ int main(int argc, char** argv) {
   }
   const double elapsed = static_cast<double>(ClockNs(CLOCK_MONOTONIC) - startNs) * 1e-9;
   const double cpu = static_cast<double>(ClockNs(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore) * 1e-9;
-  std::printf("peer (%s renderer): %ld presents in %.1f s, %.2f %% of a core\n", info.name, presents,
-              elapsed, 100.0 * cpu / elapsed);
+  std::printf("peer (%s renderer): %ld presents in %.1f s, %.2f %% of a core\n", info.name,
+              presents, elapsed, 100.0 * cpu / elapsed);
   SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

@@ -23,7 +23,8 @@ namespace {
   const bool attached = ptrace(PTRACE_SEIZE, process, nullptr, options) == 0 &&
                         ptrace(PTRACE_INTERRUPT, process, nullptr, nullptr) == 0;
   const char answer = attached ? 1 : 0;
-  if (!attached) std::fprintf(stderr, "zentrik_hostcost: cannot trace system calls: %s\n", std::strerror(errno));
+  if (!attached)
+    std::fprintf(stderr, "zentrik_hostcost: cannot trace system calls: %s\n", std::strerror(errno));
   (void)!write(readyPipe, &answer, 1);
   close(readyPipe);
   if (!attached) _exit(1);
@@ -50,8 +51,9 @@ namespace {
       deliver = signal;  // a real signal goes on to the thread
     }
     // ptrace takes the signal to deliver in its pointer argument.
-    ptrace(PTRACE_SYSCALL, thread, nullptr,
-           reinterpret_cast<void*>(static_cast<long>(deliver)));  // NOLINT(performance-no-int-to-ptr)
+    ptrace(
+        PTRACE_SYSCALL, thread, nullptr,
+        reinterpret_cast<void*>(static_cast<long>(deliver)));  // NOLINT(performance-no-int-to-ptr)
   }
 }
 

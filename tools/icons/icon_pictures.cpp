@@ -62,7 +62,8 @@ IconPictures DrawIconPictures() {
 IconImage IconOfSize(const IconPictures& pictures, int size) {
   const int compositeScale = size / pictures.composite.size;
   const int ballScale = size / pictures.ball.size;
-  if (compositeScale >= 1 && compositeScale * pictures.composite.size >= ballScale * pictures.ball.size) {
+  if (compositeScale >= 1 &&
+      compositeScale * pictures.composite.size >= ballScale * pictures.ball.size) {
     return Place(pictures.composite, compositeScale, size);
   }
   return Place(pictures.ball, ballScale, size);

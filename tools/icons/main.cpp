@@ -52,8 +52,8 @@ bool WriteWindowIconHeader(const zentrik::IconPictures& pictures, const std::str
   const IconImage icon = zentrik::IconOfSize(pictures, zentrik::windowIconSize);
   std::ofstream out(path, std::ios::trunc);
   out << "#pragma once\n"
-      << "// The window's icon, drawn by tools/icons from the sprite set: "
-      << icon.size << "x" << icon.size << " pixels 0xAARRGGBB, rows from the top.\n"
+      << "// The window's icon, drawn by tools/icons from the sprite set: " << icon.size << "x"
+      << icon.size << " pixels 0xAARRGGBB, rows from the top.\n"
       << "#include <array>\n#include <cstdint>\n\nnamespace zentrik {\n\n"
       << "inline constexpr int windowIconPixelsSize = " << icon.size << ";\n"
       << "inline constexpr std::array<std::uint32_t, " << icon.argb.size()

@@ -17,9 +17,9 @@
 
 #include "host/headless/headless_host.h"
 #include "host/png/png_writer.h"
+#include "level_sheet.h"
 #include "levelcheck/level_check.h"
 #include "levelcheck/level_figures.h"
-#include "level_sheet.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 
@@ -86,12 +86,13 @@ void PrintTable(const std::vector<LevelReport>& reports, const std::vector<std::
                 bool rows) {
   int peak = 1;
   for (const auto& r : reports) peak = std::max(peak, r.medianCycles);
-  std::printf("%-5s %-30s %4s %3s %3s %3s %3s %5s %5s %5s %3s %3s %3s %-5s %s\n", "level",
-              "title", "str", "S", "P", "H", "G", "min", "med", "max", "orb", "trp", "rel",
-              "clear", "median");
+  std::printf("%-5s %-30s %4s %3s %3s %3s %3s %5s %5s %5s %3s %3s %3s %-5s %s\n", "level", "title",
+              "str", "S", "P", "H", "G", "min", "med", "max", "orb", "trp", "rel", "clear",
+              "median");
   for (const auto& r : reports) {
     int relaunches = 0;
-    for (int i = 1; i <= launchRowCount; ++i) relaunches = std::max(relaunches, r.run[i].relaunches);
+    for (int i = 1; i <= launchRowCount; ++i)
+      relaunches = std::max(relaunches, r.run[i].relaunches);
     const int bar = (r.medianCycles * 30 + peak - 1) / peak;
     std::printf("%5d %-30.30s %4d %3d %3d %3d %3d %5d %5d %5d %3d %3d %3d %-5s %s%s\n", r.level,
                 TitleOf(titles, r.level).c_str(), r.strikes, r.stone, r.prize, r.hard, r.green,
@@ -125,8 +126,9 @@ void PrintDemandSummary(const std::vector<LevelReport>& reports) {
 }
 
 void PrintPrizeSummary(const std::vector<LevelReport>& reports) {
-  std::printf("prizes bought by the coin-seeking player from most launch rows, by stretch "
-              "(three balls, barrier, extra life; levels with fewer than three prize bricks):\n");
+  std::printf(
+      "prizes bought by the coin-seeking player from most launch rows, by stretch "
+      "(three balls, barrier, extra life; levels with fewer than three prize bricks):\n");
   const int count = static_cast<int>(reports.size());
   for (int first = 1; first <= count; first += stretchLength) {
     const int last = first + stretchLength - 1;
@@ -177,8 +179,7 @@ void PrintPrizeTable(const std::vector<LevelReport>& reports, bool rows) {
     std::printf("%5d %4d %5.2f %4.1f | %3d %4d %4d %2d %2d %2d %2d %5d %4d %4d %3d\n", r.level,
                 r.demand.returns, RowsPerReturn(r.demand), LongShare(r.demand), r.prize, released,
                 caught, r.held.longBatRows, r.held.threeBallRows, r.held.barrierRows,
-                r.held.lifeRows, MedianOf(cycles),
-                lost, late, stalled);
+                r.held.lifeRows, MedianOf(cycles), lost, late, stalled);
     if (!rows) continue;
     std::printf("      by bat row:");
     for (int row = firstLaunchRow; row <= lastLaunchRow; ++row) {
@@ -199,7 +200,8 @@ void PrintPrizeTable(const std::vector<LevelReport>& reports, bool rows) {
 // from how many launch rows the tapping player buys each prize.
 void PrintFeelTable(const std::vector<LevelReport>& reports) {
   std::printf("\n%-5s %5s %5s %5s %5s %5s | %5s %5s | %5s %5s %2s %2s %2s %2s\n", "level", "min",
-              "quiet", "worst", "hunt", "share", "coin", "gap", "tcoin", "tgap", "L", "T", "W", "H");
+              "quiet", "worst", "hunt", "share", "coin", "gap", "tcoin", "tgap", "L", "T", "W",
+              "H");
   for (const auto& r : reports) {
     const double stretch = StretchMedianSeconds(reports, r.level);
     std::printf("%5d %5.2f %5.1f %5.1f %5.1f %5.2f | %5.2f %5.2f | %5.2f %5.2f %2d %2d %2d %2d%s\n",
@@ -220,8 +222,8 @@ void PrintLikeness(const std::vector<LevelReport>& reports) {
   std::vector<Pair> pairs;
   for (std::size_t i = 0; i < reports.size(); ++i) {
     for (std::size_t j = i + 1; j < reports.size(); ++j) {
-      pairs.push_back({reports[i].level, reports[j].level,
-                       LikenessOf(reports[i].record, reports[j].record)});
+      pairs.push_back(
+          {reports[i].level, reports[j].level, LikenessOf(reports[i].record, reports[j].record)});
     }
   }
   std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
@@ -230,9 +232,10 @@ void PrintLikeness(const std::vector<LevelReport>& reports) {
   });
   int near = 0;
   for (const Pair& p : pairs) near += p.likeness.overlap >= 0.9 || p.likeness.identical >= 0.85;
-  std::printf("pairs of levels alike (occupied-cell overlap, identical cells; best over mirrors "
-              "and shifts of up to %d): %d at 0.90 or 85 %% or more; most alike:",
-              likenessShift, near);
+  std::printf(
+      "pairs of levels alike (occupied-cell overlap, identical cells; best over mirrors "
+      "and shifts of up to %d): %d at 0.90 or 85 %% or more; most alike:",
+      likenessShift, near);
   for (std::size_t k = 0; k < pairs.size() && k < 5; ++k) {
     std::printf(" %d/%d %.2f %.0f%%", pairs[k].a, pairs[k].b, pairs[k].likeness.overlap,
                 100 * pairs[k].likeness.identical);
@@ -250,19 +253,25 @@ void PrintFeelSummary(const std::vector<LevelReport>& reports) {
     gap = std::max(gap, r.held.coinGap);
     tapGap = std::max(tapGap, r.tapped.coinGap);
   }
-  std::printf("longest stretch without a strike: %.1f s (median of the launch rows), %.1f s "
-              "(worst row); longest median last-brick hunt: %.1f s\n", quiet, worst, hunt);
-  std::printf("longest median gap from the last coin held to the end of the turn: %.2f min "
-              "(key held), %.2f min (tapping)\n", gap / 60, tapGap / 60);
+  std::printf(
+      "longest stretch without a strike: %.1f s (median of the launch rows), %.1f s "
+      "(worst row); longest median last-brick hunt: %.1f s\n",
+      quiet, worst, hunt);
+  std::printf(
+      "longest median gap from the last coin held to the end of the turn: %.2f min "
+      "(key held), %.2f min (tapping)\n",
+      gap / 60, tapGap / 60);
   std::printf("rest levels (median at most %.0f %% of the stretch's median):", 100 * restShare);
   for (const auto& r : reports) {
     if (IsRestLevel(reports, r)) std::printf(" %d", r.level);
   }
   std::printf("\n");
-  const PrizeLevels tapped = StretchPrizes(reports, 1, static_cast<int>(reports.size()),
-                                           &LevelReport::tapped);
-  std::printf("prizes bought by the tapping player from most launch rows (three balls, barrier, "
-              "extra life): %d %d %d\n", tapped.threeBalls, tapped.barrier, tapped.life);
+  const PrizeLevels tapped =
+      StretchPrizes(reports, 1, static_cast<int>(reports.size()), &LevelReport::tapped);
+  std::printf(
+      "prizes bought by the tapping player from most launch rows (three balls, barrier, "
+      "extra life): %d %d %d\n",
+      tapped.threeBalls, tapped.barrier, tapped.life);
   PrintLikeness(reports);
 }
 
@@ -281,13 +290,13 @@ bool PrintSummary(const std::vector<LevelReport>& reports) {
   }
   const int firstMedian = MedianOf(first), lastMedian = MedianOf(last);
   std::printf("\nrecords: %zu, not 60 characters: %d\n", reports.size(), badLength);
-  std::printf("levels not clearable within %d ball cycles and %d relaunches: %d\n",
-              clearCycleLimit, relaunchLimit, unclearable);
+  std::printf("levels not clearable within %d ball cycles and %d relaunches: %d\n", clearCycleLimit,
+              relaunchLimit, unclearable);
   if (!reports.empty()) {
     std::printf("level 1: slowest launch row clears in %d ball cycles\n", reports[0].maxCycles);
   }
-  std::printf("median ball cycles, levels 1-10: %d, levels 41-50: %d (%.2f times)\n",
-              firstMedian, lastMedian, firstMedian > 0 ? double(lastMedian) / firstMedian : 0.0);
+  std::printf("median ball cycles, levels 1-10: %d, levels 41-50: %d (%.2f times)\n", firstMedian,
+              lastMedian, firstMedian > 0 ? double(lastMedian) / firstMedian : 0.0);
   std::printf("levels with green blocks: %d; levels with fewer than two prize bricks: %d\n",
               greenLevels, fewPrizes);
   PrintDemandSummary(reports);

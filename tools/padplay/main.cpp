@@ -47,10 +47,14 @@ bool ReadScript(const char* path, std::vector<Entry>& entries) {
 }
 
 const std::map<std::string, int> buttons = {
-    {"a", SDL_CONTROLLER_BUTTON_A},          {"b", SDL_CONTROLLER_BUTTON_B},
-    {"start", SDL_CONTROLLER_BUTTON_START},  {"back", SDL_CONTROLLER_BUTTON_BACK},
-    {"up", SDL_CONTROLLER_BUTTON_DPAD_UP},   {"down", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
-    {"left", SDL_CONTROLLER_BUTTON_DPAD_LEFT}, {"right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+    {"a", SDL_CONTROLLER_BUTTON_A},
+    {"b", SDL_CONTROLLER_BUTTON_B},
+    {"start", SDL_CONTROLLER_BUTTON_START},
+    {"back", SDL_CONTROLLER_BUTTON_BACK},
+    {"up", SDL_CONTROLLER_BUTTON_DPAD_UP},
+    {"down", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+    {"left", SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+    {"right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
 };
 
 // A button held for 80 ms, or the stick pushed as far as it goes for as long.
@@ -104,7 +108,8 @@ void Drive(const std::vector<Entry>& script, const std::atomic<bool>& ended) {
     }
     if (ended) break;
     if (entry.what == "snap") {
-      if (!zentrik::WriteVisiblePng(entry.file)) std::fprintf(stderr, "cannot write %s\n", entry.file.c_str());
+      if (!zentrik::WriteVisiblePng(entry.file))
+        std::fprintf(stderr, "cannot write %s\n", entry.file.c_str());
     } else if (entry.what == "quit") {
       SDL_Event quit{};
       quit.type = SDL_QUIT;

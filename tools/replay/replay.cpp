@@ -28,14 +28,14 @@ struct NamedKey {
 };
 
 constexpr NamedKey namedKeys[] = {
-    {"Up", keyUp},       {"Down", keyDown},           {"Left", keyLeft},
-    {"Right", keyRight}, {"Enter", keyEnter},         {"Esc", keyEsc},
-    {"Space", keySpace}, {"Backspace", keyBackspace}, {"Tab", {"\t", 1}},
-    {"F1", keyF1},       {"F2", {"\0\x3C", 2}},       {"F3", {"\0\x3D", 2}},
-    {"F4", {"\0\x3E", 2}}, {"F5", {"\0\x3F", 2}},     {"F6", {"\0\x40", 2}},
-    {"F7", {"\0\x41", 2}}, {"F8", {"\0\x42", 2}},     {"F9", {"\0\x43", 2}},
-    {"F10", {"\0\x44", 2}}, {"Home", {"\0\x47", 2}},  {"End", {"\0\x4F", 2}},
-    {"PgUp", {"\0\x49", 2}}, {"PgDn", {"\0\x51", 2}}, {"Ins", {"\0\x52", 2}},
+    {"Up", keyUp},           {"Down", keyDown},           {"Left", keyLeft},
+    {"Right", keyRight},     {"Enter", keyEnter},         {"Esc", keyEsc},
+    {"Space", keySpace},     {"Backspace", keyBackspace}, {"Tab", {"\t", 1}},
+    {"F1", keyF1},           {"F2", {"\0\x3C", 2}},       {"F3", {"\0\x3D", 2}},
+    {"F4", {"\0\x3E", 2}},   {"F5", {"\0\x3F", 2}},       {"F6", {"\0\x40", 2}},
+    {"F7", {"\0\x41", 2}},   {"F8", {"\0\x42", 2}},       {"F9", {"\0\x43", 2}},
+    {"F10", {"\0\x44", 2}},  {"Home", {"\0\x47", 2}},     {"End", {"\0\x4F", 2}},
+    {"PgUp", {"\0\x49", 2}}, {"PgDn", {"\0\x51", 2}},     {"Ins", {"\0\x52", 2}},
     {"Del", {"\0\x53", 2}},
 };
 
@@ -68,8 +68,9 @@ class ReplayHost final : public Host {
   ReplayHost(HeadlessHost& headless, const ReplayScript& script, const ReplayOptions& options,
              ReplayResult& result)
       : headless_(headless), options_(options), result_(result), snaps_(script.snaps) {
-    std::stable_sort(snaps_.begin(), snaps_.end(),
-                     [](const ReplaySnap& a, const ReplaySnap& b) { return a.atSeconds < b.atSeconds; });
+    std::stable_sort(snaps_.begin(), snaps_.end(), [](const ReplaySnap& a, const ReplaySnap& b) {
+      return a.atSeconds < b.atSeconds;
+    });
   }
 
   std::int64_t NowNs() override { return headless_.NowNs(); }
@@ -174,7 +175,8 @@ std::optional<ReplayScript> ParseReplayScript(std::string_view text, std::string
     const std::string time = line.substr(first, timeEnd - first);
     if (!ParseSeconds(time, seconds)) {
       error = "line " + std::to_string(lineNumber) + ": the time " + time +
-              " is not a number of seconds from 0 to " + std::to_string(static_cast<long>(maxScriptSeconds));
+              " is not a number of seconds from 0 to " +
+              std::to_string(static_cast<long>(maxScriptSeconds));
       return std::nullopt;
     }
     const std::size_t wordStart = line.find_first_not_of(" \t", timeEnd);

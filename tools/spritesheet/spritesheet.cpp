@@ -56,11 +56,16 @@ int main(int argc, char** argv) {
     int slot;
   };
   const Picture pictures[] = {
-      {sprites->field, ballSprite},          {sprites->field, stoneBrickSprite},
-      {sprites->field, batSegmentSprite},    {sprites->field, greenBrickSprite},
-      {sprites->field, cyanBrickSprite},     {sprites->field, shadedStoneSprite},
-      {sprites->field, coinSprite},          {sprites->prize, prizeArrowsSprite},
-      {sprites->prize, prizeThreeBallsSprite}, {sprites->prize, prizeFrameSprite},
+      {sprites->field, ballSprite},
+      {sprites->field, stoneBrickSprite},
+      {sprites->field, batSegmentSprite},
+      {sprites->field, greenBrickSprite},
+      {sprites->field, cyanBrickSprite},
+      {sprites->field, shadedStoneSprite},
+      {sprites->field, coinSprite},
+      {sprites->prize, prizeArrowsSprite},
+      {sprites->prize, prizeThreeBallsSprite},
+      {sprites->prize, prizeFrameSprite},
       {sprites->prize, prizeHeartSprite},
   };
   int x = 17;

@@ -45,7 +45,8 @@ double ProcessorSeconds() {
 double Percentile(std::vector<std::int64_t> values, double fraction) {
   if (values.empty()) return 0;
   const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index),
+                   values.end());
   return static_cast<double>(values[index]) * 1e-6;
 }
 
@@ -82,9 +83,10 @@ int Run(long calls) {
   std::printf("calls                %ld (%.1f s)\n", calls, elapsedS);
   std::printf("mean period          %.6f ms (ideal %.6f ms)\n", meanMs, idealPeriodMs);
   std::printf("drift after last     %+.3f ms\n", driftMs);
-  std::printf("release lateness     p50 %.3f ms, p99 %.3f ms, p99.9 %.3f ms, max %.3f ms (%zu waits)\n",
-              Percentile(lateness, 0.5), Percentile(lateness, 0.99), Percentile(lateness, 0.999),
-              Percentile(lateness, 1.0), lateness.size());
+  std::printf(
+      "release lateness     p50 %.3f ms, p99 %.3f ms, p99.9 %.3f ms, max %.3f ms (%zu waits)\n",
+      Percentile(lateness, 0.5), Percentile(lateness, 0.99), Percentile(lateness, 0.999),
+      Percentile(lateness, 1.0), lateness.size());
   std::printf("late appends         %lld (%.3f %%)\n", static_cast<long long>(LateAppendCount()),
               100.0 * static_cast<double>(LateAppendCount()) / static_cast<double>(calls));
   std::printf("processor            %.3f s, %.2f %% of a core\n", processorUsed,

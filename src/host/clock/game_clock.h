@@ -23,8 +23,8 @@ class GameClock {
  private:
   std::mutex mutex_;
   std::condition_variable resumed_;
-  std::int64_t originNs_ = 0;       // monotonic time of game time 0, moved on by pauses
-  std::int64_t pausedAtNs_ = -1;    // monotonic time the pause began, or -1
+  std::int64_t originNs_ = 0;     // monotonic time of game time 0, moved on by pauses
+  std::int64_t pausedAtNs_ = -1;  // monotonic time the pause began, or -1
   bool interrupted_ = false;
 };
 

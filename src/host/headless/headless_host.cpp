@@ -18,9 +18,9 @@ HeadlessHost::~HeadlessHost() = default;
 void HeadlessHost::AddKey(double atSeconds, std::string_view key) {
   const auto timeNs = static_cast<std::int64_t>(std::llround(atSeconds * 1e9));
   // Keys wait in time order; keys of the same time keep the order they were added in.
-  auto position = std::upper_bound(
-      keys_.begin() + static_cast<std::ptrdiff_t>(nextKey_), keys_.end(), timeNs,
-      [](std::int64_t t, const ScriptedKey& k) { return t < k.timeNs; });
+  auto position =
+      std::upper_bound(keys_.begin() + static_cast<std::ptrdiff_t>(nextKey_), keys_.end(), timeNs,
+                       [](std::int64_t t, const ScriptedKey& k) { return t < k.timeNs; });
   keys_.insert(position, ScriptedKey{timeNs, std::string(key)});
   DeliverDueKeys();
 }

@@ -13,11 +13,10 @@ struct NamedScanCode {
 };
 
 inline constexpr std::array<NamedScanCode, 20> extendedKeys = {{
-    {"ArrowUp", 72}, {"ArrowDown", 80}, {"ArrowLeft", 75}, {"ArrowRight", 77},
-    {"Home", 71},    {"End", 79},       {"PageUp", 73},    {"PageDown", 81},
-    {"Insert", 82},  {"Delete", 83},    {"F1", 59},        {"F2", 60},
-    {"F3", 61},      {"F4", 62},        {"F5", 63},        {"F6", 64},
-    {"F7", 65},      {"F8", 66},        {"F9", 67},        {"F10", 68},
+    {"ArrowUp", 72}, {"ArrowDown", 80}, {"ArrowLeft", 75}, {"ArrowRight", 77}, {"Home", 71},
+    {"End", 79},     {"PageUp", 73},    {"PageDown", 81},  {"Insert", 82},     {"Delete", 83},
+    {"F1", 59},      {"F2", 60},        {"F3", 61},        {"F4", 62},         {"F5", 63},
+    {"F6", 64},      {"F7", 65},        {"F8", 66},        {"F9", 67},         {"F10", 68},
 }};
 
 // The scan code of the key of that name, or -1 for a name not in the table.

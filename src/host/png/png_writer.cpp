@@ -31,8 +31,9 @@ bool WriteRows(std::FILE* file, png_bytep* rows, int width, int height, int colo
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colourType,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_write_image(png, rows);
   png_write_end(png, nullptr);
@@ -78,7 +79,8 @@ bool WriteRgbaPng(const std::string& path, const std::uint32_t* argb, int width,
 bool WriteVisiblePng(const std::string& path) {
   auto frame = std::make_unique<PresentedFrame>();
   SnapshotVisible(*frame);
-  std::vector<std::uint32_t> rgb(static_cast<std::size_t>(frame->width) * static_cast<std::size_t>(frame->height));
+  std::vector<std::uint32_t> rgb(static_cast<std::size_t>(frame->width) *
+                                 static_cast<std::size_t>(frame->height));
   FrameToRgb(*frame, rgb.data());
   return WritePng(path, rgb.data(), frame->width, frame->height);
 }

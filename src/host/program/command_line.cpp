@@ -35,7 +35,8 @@ struct Parser {
   }
 
   // The value of an option: after its "=", or the next argument.
-  std::optional<std::string_view> Value(std::string_view option, std::optional<std::string_view> inlined) {
+  std::optional<std::string_view> Value(std::string_view option,
+                                        std::optional<std::string_view> inlined) {
     if (inlined) return inlined;
     if (next < arguments.size()) return arguments[next++];
     Refuse("option " + std::string(option) + " needs a value");
@@ -76,7 +77,8 @@ struct Parser {
   void Option(std::string_view argument) {
     std::optional<std::string_view> inlined;
     std::string_view option = argument;
-    if (const std::size_t equals = argument.find('='); argument.starts_with("--") && equals != std::string_view::npos) {
+    if (const std::size_t equals = argument.find('=');
+        argument.starts_with("--") && equals != std::string_view::npos) {
       option = argument.substr(0, equals);
       inlined = argument.substr(equals + 1);
     }
@@ -84,7 +86,9 @@ struct Parser {
     bool shown = false;
     if (option == "--help" || option == "-h" || option == "--version") {
       Flag(option, inlined, shown);
-      if (shown) result.action = option == "--version" ? CommandAction::ShowVersion : CommandAction::ShowHelp;
+      if (shown)
+        result.action =
+            option == "--version" ? CommandAction::ShowVersion : CommandAction::ShowHelp;
     } else if (option == "--fullscreen") {
       Flag(option, inlined, options.fullscreen);
     } else if (option == "--user-files") {
@@ -123,7 +127,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   if (result.action == CommandAction::Run && !result.checkFile.empty()) {
     result.action = CommandAction::CheckLevels;
   }
-  if (result.action == CommandAction::Run && result.options.edit && !result.options.levelFile.empty()) {
+  if (result.action == CommandAction::Run && result.options.edit &&
+      !result.options.levelFile.empty()) {
     parser.Refuse("--edit and --levels cannot go together: the editor plays the set it edits");
   }
   return result;

@@ -9,12 +9,12 @@ namespace zentrik {
 
 struct ProgramOptions {
   bool fullscreen = false;
-  int windowScale = 0;    // the window is k x 320x240; 0: the largest that fits the display
-  std::string levelFile;  // empty: Zentrik.dat from its usual places
-  bool userFiles = false; // the hall of fame and screenshots in the per-user folder
+  int windowScale = 0;     // the window is k x 320x240; 0: the largest that fits the display
+  std::string levelFile;   // empty: Zentrik.dat from its usual places
+  bool userFiles = false;  // the hall of fame and screenshots in the per-user folder
   int volumePercent = 100;
-  bool edit = false;      // the level editor instead of the game
-  std::string editFile;   // the set it edits; empty: a new set in the per-user folder
+  bool edit = false;     // the level editor instead of the game
+  std::string editFile;  // the set it edits; empty: a new set in the per-user folder
 };
 
 enum class CommandAction { Run, ShowHelp, ShowVersion, CheckLevels, Refuse };
@@ -22,7 +22,7 @@ enum class CommandAction { Run, ShowHelp, ShowVersion, CheckLevels, Refuse };
 struct CommandLine {
   CommandAction action = CommandAction::Run;
   ProgramOptions options;
-  std::string error;  // Refuse: one line naming the option or value at fault
+  std::string error;      // Refuse: one line naming the option or value at fault
   std::string checkFile;  // CheckLevels: the set to check, without a window
 };
 

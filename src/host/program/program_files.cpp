@@ -62,7 +62,8 @@ std::string NewLevelSetPath(std::string& why) {
     return "";
   }
   for (int n = 1;; ++n) {
-    std::string path = directory + "/levels" + (n == 1 ? std::string() : std::to_string(n)) + ".dat";
+    std::string path =
+        directory + "/levels" + (n == 1 ? std::string() : std::to_string(n)) + ".dat";
     if (!std::filesystem::exists(path, error)) return path;
   }
 }

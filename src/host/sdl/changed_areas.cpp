@@ -53,7 +53,8 @@ std::vector<PixelArea> ChangedAreas(const Pixel* a, const Pixel* b, int width, i
       }
     }
     // A band changed across the same columns as the band above goes on the same area.
-    if (areas.size() == begin + 1 && begin == bandBegin + 1 && areas[bandBegin].lastRow == top - 1 &&
+    if (areas.size() == begin + 1 && begin == bandBegin + 1 &&
+        areas[bandBegin].lastRow == top - 1 &&
         areas[bandBegin].firstColumn == areas[begin].firstColumn &&
         areas[bandBegin].lastColumn == areas[begin].lastColumn) {
       areas[bandBegin].lastRow = bottom;

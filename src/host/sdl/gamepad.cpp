@@ -215,7 +215,8 @@ void Gamepads::Read() {
 void Gamepads::WatchDevices() {
   std::vector<std::string> devices;
   for (const auto& [id, controller] : controllers_) {
-    if (const char* path = SDL_JoystickPath(SDL_GameControllerGetJoystick(controller))) devices.emplace_back(path);
+    if (const char* path = SDL_JoystickPath(SDL_GameControllerGetJoystick(controller)))
+      devices.emplace_back(path);
   }
   waker_->Watch(devices);
 }

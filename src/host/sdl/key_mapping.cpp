@@ -9,9 +9,7 @@
 namespace zentrik {
 namespace {
 
-std::string ScanCodeKey(int scanCode) {
-  return std::string{'\0', static_cast<char>(scanCode)};
-}
+std::string ScanCodeKey(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 
 struct ScanCodeEntry {
   SDL_Scancode scancode;

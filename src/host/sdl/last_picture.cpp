@@ -45,7 +45,8 @@ void HoldLastPicture(Presenter& presenter, std::int64_t holdNs) {
       if (event.type == SDL_WINDOWEVENT) presenter.Redraw();
     }
     const auto leftMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            end - std::chrono::steady_clock::now()).count();
+                            end - std::chrono::steady_clock::now())
+                            .count();
     if (leftMs <= 0) return;
     SDL_Delay(static_cast<Uint32>(std::min<std::int64_t>(leftMs, pollIntervalMs)));
   }

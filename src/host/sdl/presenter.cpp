@@ -55,8 +55,10 @@ void ReportSdlFailure(const char* what) {
 std::uint32_t Mix(std::uint32_t a, std::uint32_t b, int weight) {
   if (weight == 0 || a == b) return a;
   const auto w = static_cast<std::uint32_t>(weight);
-  const std::uint32_t redBlue = (((a & 0xFF00FFu) * (256 - w) + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
-  const std::uint32_t green = (((a & 0x00FF00u) * (256 - w) + (b & 0x00FF00u) * w) >> 8) & 0x00FF00u;
+  const std::uint32_t redBlue =
+      (((a & 0xFF00FFu) * (256 - w) + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
+  const std::uint32_t green =
+      (((a & 0x00FF00u) * (256 - w) + (b & 0x00FF00u) * w) >> 8) & 0x00FF00u;
   return redBlue | green;
 }
 
@@ -103,7 +105,8 @@ std::vector<BoxScaler::Tap> BoxScaler::Taps(int pictureLength, int prescaledLeng
     const int above = std::min(below + 1, prescaledLength - 1);
     const int weight = static_cast<int>(std::lround((clamped - below) * 256));
     const Tap tap{below / multiple, above / multiple, weight};
-    taps[static_cast<std::size_t>(i)] = tap.first == tap.second ? Tap{tap.first, tap.first, 0} : tap;
+    taps[static_cast<std::size_t>(i)] =
+        tap.first == tap.second ? Tap{tap.first, tap.first, 0} : tap;
   }
   return taps;
 }
@@ -121,12 +124,15 @@ void BoxScaler::Resize(PixelSize picture, PixelSize box) {
 
 std::pair<int, int> BoxScaler::Reached(const std::vector<Tap>& taps, int from, int to) {
   // Both taps grow along the axis: the reached pixels are one run.
-  const auto first = std::partition_point(taps.begin(), taps.end(), [&](const Tap& t) { return t.second < from; });
-  const auto end = std::partition_point(first, taps.end(), [&](const Tap& t) { return t.first <= to; });
+  const auto first =
+      std::partition_point(taps.begin(), taps.end(), [&](const Tap& t) { return t.second < from; });
+  const auto end =
+      std::partition_point(first, taps.end(), [&](const Tap& t) { return t.first <= to; });
   return {static_cast<int>(first - taps.begin()), static_cast<int>(end - taps.begin()) - 1};
 }
 
-void BoxScaler::ScaleAcross(const std::uint32_t* sourceRow, std::uint32_t* out, int fromX, int toX) const {
+void BoxScaler::ScaleAcross(const std::uint32_t* sourceRow, std::uint32_t* out, int fromX,
+                            int toX) const {
   for (int x = fromX; x <= toX; ++x) {
     const Tap& tap = columns_[static_cast<std::size_t>(x)];
     out[x] = Mix(sourceRow[tap.first], sourceRow[tap.second], tap.weight);
@@ -135,7 +141,8 @@ void BoxScaler::ScaleAcross(const std::uint32_t* sourceRow, std::uint32_t* out, 
 
 BoxScaler::Rows BoxScaler::Scale(std::span<const std::uint32_t> rgb, int fromRow, int toRow) {
   const PixelArea drawn = Scale(rgb, PixelArea{fromRow, toRow, 0, picture_.width - 1});
-  return drawn.firstRow > drawn.lastRow ? Rows{box_.height, -1} : Rows{drawn.firstRow, drawn.lastRow};
+  return drawn.firstRow > drawn.lastRow ? Rows{box_.height, -1}
+                                        : Rows{drawn.firstRow, drawn.lastRow};
 }
 
 PixelArea BoxScaler::Reach(const PixelArea& source) const {
@@ -151,16 +158,20 @@ PixelArea BoxScaler::Scale(std::span<const std::uint32_t> rgb, const PixelArea& 
   const auto [firstY, lastY, firstX, lastX] = reached;
   int firstMade = -1;  // the source rows now in first_ and second_
   int secondMade = -1;
-  const auto sourceRow = [&](int row) { return &rgb[static_cast<std::size_t>(row) * static_cast<std::size_t>(picture_.width)]; };
+  const auto sourceRow = [&](int row) {
+    return &rgb[static_cast<std::size_t>(row) * static_cast<std::size_t>(picture_.width)];
+  };
   for (int y = firstY; y <= lastY; ++y) {
     const Tap& tap = rows_[static_cast<std::size_t>(y)];
     if (firstMade != tap.first) ScaleAcross(sourceRow(tap.first), first_.data(), firstX, lastX);
     firstMade = tap.first;
-    std::uint32_t* out = &pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(box_.width)];
+    std::uint32_t* out =
+        &pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(box_.width)];
     if (tap.weight == 0) {
       std::copy(first_.begin() + firstX, first_.begin() + lastX + 1, out + firstX);
     } else {
-      if (secondMade != tap.second) ScaleAcross(sourceRow(tap.second), second_.data(), firstX, lastX);
+      if (secondMade != tap.second)
+        ScaleAcross(sourceRow(tap.second), second_.data(), firstX, lastX);
       secondMade = tap.second;
       for (int x = firstX; x <= lastX; ++x) out[x] = Mix(first_[x], second_[x], tap.weight);
     }
@@ -223,7 +234,8 @@ void CopyPixels(const std::uint8_t* from, std::uint8_t* to, int width, const Pix
 }
 
 template <typename Pixel>
-std::vector<PixelArea> ChangedPixelsOf(const std::vector<PixelArea>& tiles, const Pixel* a, const Pixel* b, int width) {
+std::vector<PixelArea> ChangedPixelsOf(const std::vector<PixelArea>& tiles, const Pixel* a,
+                                       const Pixel* b, int width) {
   std::vector<PixelArea> pixels;
   pixels.reserve(tiles.size());
   for (const PixelArea& tile : tiles) pixels.push_back(ChangedPixels(a, b, width, tile));
@@ -238,12 +250,14 @@ Presenter::Changes Presenter::TakeColours(const PresentedFrame& frame) {
   if (size == pictureSize_ && frame.paletteRgb == shownFrame_->paletteRgb) {
     // Under the same colours only the areas whose pixels changed can look different.
     const std::uint8_t* shown = shownFrame_->pixels.data();
-    std::vector<PixelArea> areas = ChangedAreas(frame.pixels.data(), shown, size.width, size.height);
+    std::vector<PixelArea> areas =
+        ChangedAreas(frame.pixels.data(), shown, size.width, size.height);
     Changes changes{areas, ChangedPixelsOf(areas, frame.pixels.data(), shown, size.width)};
     for (const PixelArea& area : changes.pixels) {
       for (int y = area.firstRow; y <= area.lastRow; ++y) {
         const auto row = static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width);
-        for (auto i = row + static_cast<std::size_t>(area.firstColumn); i <= row + static_cast<std::size_t>(area.lastColumn); ++i) {
+        for (auto i = row + static_cast<std::size_t>(area.firstColumn);
+             i <= row + static_cast<std::size_t>(area.lastColumn); ++i) {
           rgb_[i] = frame.paletteRgb[frame.pixels[i]];
         }
       }
@@ -259,8 +273,10 @@ Presenter::Changes Presenter::TakeColours(const PresentedFrame& frame) {
   FrameToRgb(frame, next_.data());
   const bool sameSize = size == pictureSize_;
   const std::vector<PixelArea> whole{{0, size.height - 1, 0, size.width - 1}};
-  std::vector<PixelArea> areas = sameSize ? ChangedAreas(next_.data(), rgb_.data(), size.width, size.height) : whole;
-  Changes changes{areas, sameSize ? ChangedPixelsOf(areas, next_.data(), rgb_.data(), size.width) : whole};
+  std::vector<PixelArea> areas =
+      sameSize ? ChangedAreas(next_.data(), rgb_.data(), size.width, size.height) : whole;
+  Changes changes{areas,
+                  sameSize ? ChangedPixelsOf(areas, next_.data(), rgb_.data(), size.width) : whole};
   rgb_.swap(next_);
   pictureSize_ = size;
   return changes;
@@ -290,7 +306,8 @@ void Presenter::Show(const Changes& changes, bool whole) {
     scaler_.Resize(pictureSize_, AspectBox(surface->w, surface->h));
     whole = true;
   }
-  const std::vector<PixelArea> wholePicture{{0, pictureSize_.height - 1, 0, pictureSize_.width - 1}};
+  const std::vector<PixelArea> wholePicture{
+      {0, pictureSize_.height - 1, 0, pictureSize_.width - 1}};
   const PixelSize box = scaler_.Box();
   SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<std::uint32_t*>(scaler_.Pixels()), box.width, box.height, 32,

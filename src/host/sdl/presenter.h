@@ -88,13 +88,13 @@ class BoxScaler {
 
 // What the presentation has done so far, for measuring tools; safe from any thread.
 struct PresentationCounts {
-  std::atomic<std::uint64_t> ticks{0};         // 70 Hz frame ticks
-  std::atomic<std::uint64_t> skippedTicks{0};  // ticks missed by a stall
-  std::atomic<std::int64_t> tickLatenessNs{0};     // summed over the ticks: how late each came
-  std::atomic<std::int64_t> worstTickLatenessNs{0};   // the latest tick so far (a tool may reset it)
-  std::atomic<std::uint64_t> presents{0};      // every present, redraws included
-  std::atomic<std::uint64_t> pictures{0};      // presents of a changed picture
-  std::atomic<std::int64_t> lastPictureNs{0};  // CLOCK_MONOTONIC time of the last of those
+  std::atomic<std::uint64_t> ticks{0};               // 70 Hz frame ticks
+  std::atomic<std::uint64_t> skippedTicks{0};        // ticks missed by a stall
+  std::atomic<std::int64_t> tickLatenessNs{0};       // summed over the ticks: how late each came
+  std::atomic<std::int64_t> worstTickLatenessNs{0};  // the latest tick so far (a tool may reset it)
+  std::atomic<std::uint64_t> presents{0};            // every present, redraws included
+  std::atomic<std::uint64_t> pictures{0};            // presents of a changed picture
+  std::atomic<std::int64_t> lastPictureNs{0};        // CLOCK_MONOTONIC time of the last of those
 };
 PresentationCounts& PresentationStatistics();
 

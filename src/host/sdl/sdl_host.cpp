@@ -92,7 +92,8 @@ void SdlHost::MainLoopAwake() {
 
 void (*SdlHost::TakeNeededWake())() {
   if (wakeMainLoop_ == nullptr) return nullptr;
-  if (DisplayChangeCount() == changesSeenAsleep_ && frameWaiters_ == 0 && !QuitSignalUntaken()) return nullptr;
+  if (DisplayChangeCount() == changesSeenAsleep_ && frameWaiters_ == 0 && !QuitSignalUntaken())
+    return nullptr;
   return std::exchange(wakeMainLoop_, nullptr);
 }
 

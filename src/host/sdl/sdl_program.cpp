@@ -60,8 +60,11 @@ struct SdlRoom {
 class MainLoop {
  public:
   explicit MainLoop(const SdlRoom& room)
-      : host_(room.host), presenter_(room.presenter), speaker_(room.speaker),
-        gameEndedEvent_(room.gameEndedEvent), gamepads_(room.gamepads) {}
+      : host_(room.host),
+        presenter_(room.presenter),
+        speaker_(room.speaker),
+        gameEndedEvent_(room.gameEndedEvent),
+        gamepads_(room.gamepads) {}
 
   void Run() {
     while (!gameEnded_) {
@@ -185,7 +188,9 @@ class MainLoop {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
       case SDL_TEXTINPUT: HandleKeys(mapper_.HandleEvent(event, MonotonicNs())); break;
-      case SDL_MOUSEBUTTONDOWN: PressPointer(event.button.x, event.button.y, SDL_BUTTON(event.button.button)); break;
+      case SDL_MOUSEBUTTONDOWN:
+        PressPointer(event.button.x, event.button.y, SDL_BUTTON(event.button.button));
+        break;
       case SDL_MOUSEMOTION: PressPointer(event.motion.x, event.motion.y, event.motion.state); break;
       case SDL_CONTROLLERDEVICEADDED:
       case SDL_CONTROLLERDEVICEREMOVED:
@@ -202,7 +207,8 @@ class MainLoop {
     if (!left && !right) return;
     const std::optional<PixelSize> pixel = PicturePixelAt(presenter_.WindowSize(), x, y);
     if (!pixel) return;
-    PushPointerPress({pixel->width, pixel->height, left ? PointerButton::Left : PointerButton::Right});
+    PushPointerPress(
+        {pixel->width, pixel->height, left ? PointerButton::Left : PointerButton::Right});
     host_.KeyArrived();
   }
 
@@ -350,7 +356,8 @@ int RunSdlProgram(int (*game)(), const ProgramOptions& options) {
     Presenter presenter;
     const Uint32 gameEndedEvent = SDL_RegisterEvents(2);
     wakeEvent.store(gameEndedEvent + 1);
-    if (presenter.Open(options.windowScale, options.fullscreen) && gameEndedEvent != static_cast<Uint32>(-1)) {
+    if (presenter.Open(options.windowScale, options.fullscreen) &&
+        gameEndedEvent != static_cast<Uint32>(-1)) {
       InstallMachine(host);
       SetUpProgramFiles(options);
       SdlAudio speaker;
@@ -359,7 +366,8 @@ int RunSdlProgram(int (*game)(), const ProgramOptions& options) {
         if (speaker.Open(host.Clock(), options.volumePercent)) {
           host.SetSpeaker(&speaker);
         } else {
-          std::fprintf(stderr, "zentrik: no sound device (%s); the game runs silently\n", SDL_GetError());
+          std::fprintf(stderr, "zentrik: no sound device (%s); the game runs silently\n",
+                       SDL_GetError());
         }
       }
 
@@ -369,7 +377,8 @@ int RunSdlProgram(int (*game)(), const ProgramOptions& options) {
       status = RunGameBesideMainLoop(game, {host, presenter, speaker, gameEndedEvent, gamepads});
       // Left from the exit screen, not closed: its lines stay in the window a moment.
       const bool endsOnExitScreen = !options.edit;
-      if (const std::int64_t holdNs = LastPictureHoldNs(status, host.QuitRequested(), endsOnExitScreen);
+      if (const std::int64_t holdNs =
+              LastPictureHoldNs(status, host.QuitRequested(), endsOnExitScreen);
           holdNs > 0) {
         HoldLastPicture(presenter, holdNs);
       }

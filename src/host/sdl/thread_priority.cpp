@@ -68,8 +68,8 @@ std::string RaiseThreadPriority() {
   // real-time service where there is one; without the hint SDL lowers the thread's nice
   // value as far as it is allowed to.
   SDL_SetHint(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, "1");
-  const bool realTime = SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL) == 0 ||
-                        AskRoundRobinDirectly();
+  const bool realTime =
+      SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL) == 0 || AskRoundRobinDirectly();
   SDL_ResetHint(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL);
   if (!realTime && SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL) != 0) {
     SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
@@ -83,7 +83,8 @@ std::string ThreadSchedulingText() {
   if (policy == SCHED_RR || policy == SCHED_FIFO) {
     sched_param param{};
     sched_getparam(0, &param);
-    return std::string(policy == SCHED_RR ? "real-time round-robin" : "real-time first-in-first-out") +
+    return std::string(policy == SCHED_RR ? "real-time round-robin"
+                                          : "real-time first-in-first-out") +
            ", priority " + std::to_string(param.sched_priority);
   }
   errno = 0;

@@ -16,7 +16,10 @@ struct NamedKey {
 
 // Keys whose character is a control byte.
 constexpr std::array<NamedKey, 4> controlKeys = {{
-    {"Enter", 13}, {"Escape", 27}, {"Backspace", 8}, {"Tab", 9},
+    {"Enter", 13},
+    {"Escape", 27},
+    {"Backspace", 8},
+    {"Tab", 9},
 }};
 
 // The on-screen controls: the code of the key each stands for, and what it types.
@@ -26,9 +29,17 @@ struct ControlKey {
 };
 
 constexpr std::array<ControlKey, 11> controlCodes = {{
-    {"ArrowUp", "ArrowUp"}, {"ArrowDown", "ArrowDown"}, {"ArrowLeft", "ArrowLeft"},
-    {"ArrowRight", "ArrowRight"}, {"Enter", "Enter"}, {"Escape", "Escape"},
-    {"Space", " "}, {"F1", "F1"}, {"KeyS", "s"}, {"KeyG", "g"}, {"Backspace", "Backspace"},
+    {"ArrowUp", "ArrowUp"},
+    {"ArrowDown", "ArrowDown"},
+    {"ArrowLeft", "ArrowLeft"},
+    {"ArrowRight", "ArrowRight"},
+    {"Enter", "Enter"},
+    {"Escape", "Escape"},
+    {"Space", " "},
+    {"F1", "F1"},
+    {"KeyS", "s"},
+    {"KeyG", "g"},
+    {"Backspace", "Backspace"},
 }};
 
 // The browser's reload stays with the browser; the game, which has no use for F5,
@@ -36,7 +47,7 @@ constexpr std::array<ControlKey, 11> controlCodes = {{
 bool BrowserKeepsKey(const std::string& key) { return key == "F5"; }
 
 int PhysicalKeyNumber(const std::string& code) {
-  return static_cast<int>(std::hash<std::string>{}(code) & 0x7FFFFFFF);
+  return static_cast<int>(std::hash<std::string>{}(code)&0x7FFFFFFF);
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ class BrowserPadMapper {
     int stickY = 0;  // -1 up, +1 down, 0 at rest
   };
 
-  void ReadButtons(int pad, std::uint32_t buttons, std::int64_t nowNs, std::vector<std::string>& keys);
+  void ReadButtons(int pad, std::uint32_t buttons, std::int64_t nowNs,
+                   std::vector<std::string>& keys);
   // One axis of one pad's stick as read: 0 across, 1 up and down; its value from -1 to 1.
   struct StickReading {
     int pad;

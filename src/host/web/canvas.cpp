@@ -26,9 +26,11 @@ void Canvas::Present() {
     rgba_[4 * i + 2] = static_cast<std::uint8_t>(rgb);
     rgba_[4 * i + 3] = 255;
   }
-  const ChangedArea area = resized ? ChangedArea{0, 0, width, height} : ChangedSincePrevious(width, height);
+  const ChangedArea area =
+      resized ? ChangedArea{0, 0, width, height} : ChangedSincePrevious(width, height);
   if (area.width == 0) return;  // the same picture again
-  zentrik_present(rgba_.data(), width, height, CurrentMode(), area.x, area.y, area.width, area.height);
+  zentrik_present(rgba_.data(), width, height, CurrentMode(), area.x, area.y, area.width,
+                  area.height);
 }
 
 // The smallest rectangle holding every pixel that differs from the picture presented
@@ -36,10 +38,14 @@ void Canvas::Present() {
 Canvas::ChangedArea Canvas::ChangedSincePrevious(int width, int height) const {
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
   int top = 0;
-  while (top < height && std::memcmp(&rgba_[top * rowBytes], &previous_[top * rowBytes], rowBytes) == 0) ++top;
+  while (top < height &&
+         std::memcmp(&rgba_[top * rowBytes], &previous_[top * rowBytes], rowBytes) == 0)
+    ++top;
   if (top == height) return {};
   int bottom = height;
-  while (std::memcmp(&rgba_[(bottom - 1) * rowBytes], &previous_[(bottom - 1) * rowBytes], rowBytes) == 0) --bottom;
+  while (std::memcmp(&rgba_[(bottom - 1) * rowBytes], &previous_[(bottom - 1) * rowBytes],
+                     rowBytes) == 0)
+    --bottom;
   int left = width;
   int right = 0;
   for (int y = top; y < bottom; ++y) {

@@ -53,12 +53,14 @@ bool EnterMissing(HallLines& table, const HallLines& entries) {
     const std::string& line = entries[i];
     // Each copy of a line is entered once: at its first place in `entries`.
     if (std::find(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(i), line) !=
-        entries.begin() + static_cast<std::ptrdiff_t>(i)) continue;
+        entries.begin() + static_cast<std::ptrdiff_t>(i))
+      continue;
     const auto wanted = std::count(entries.begin(), entries.end(), line);
     for (auto held = std::count(table.begin(), table.end(), line); held < wanted; ++held) {
       const double score = ScoreOf(line);
-      const auto place = std::find_if(table.begin(), table.end(),
-                                      [score](const std::string& entry) { return score > ScoreOf(entry); });
+      const auto place =
+          std::find_if(table.begin(), table.end(),
+                       [score](const std::string& entry) { return score > ScoreOf(entry); });
       if (place == table.end()) break;
       table.insert(place, line);
       table.pop_back();

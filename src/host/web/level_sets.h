@@ -16,16 +16,16 @@ inline constexpr std::size_t largestLevelSet = 32 * 1024;
 
 enum class SetFault {
   None,
-  TooLarge,      // more than largestLevelSet bytes
-  NoRecord,      // nothing but blanks and line ends
-  RecordTooLong, // a record of more than 60 characters
-  OutsideTable,  // a character that is no cell pair of the level file
+  TooLarge,       // more than largestLevelSet bytes
+  NoRecord,       // nothing but blanks and line ends
+  RecordTooLong,  // a record of more than 60 characters
+  OutsideTable,   // a character that is no cell pair of the level file
 };
 
 struct SetCheck {
   SetFault fault = SetFault::None;
-  int records = 0;          // how many records the set holds (when whole)
-  int level = 0;            // the record at fault, from 1
+  int records = 0;              // how many records the set holds (when whole)
+  int level = 0;                // the record at fault, from 1
   unsigned char character = 0;  // the character at fault (OutsideTable)
 };
 

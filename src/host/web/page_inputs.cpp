@@ -49,5 +49,4 @@ EMSCRIPTEN_KEEPALIVE void zentrik_page_visibility(int hidden) {
 EMSCRIPTEN_KEEPALIVE double zentrik_game_time() {
   return zentrik::listener ? static_cast<double>(zentrik::listener->NowNs()) / 1e6 : 0;
 }
-
 }

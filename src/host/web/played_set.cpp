@@ -60,5 +60,4 @@ EMSCRIPTEN_KEEPALIVE int zentrik_check_set(const std::uint8_t* bytes, int length
   details[1] = check.character;
   return static_cast<int>(check.fault);
 }
-
 }

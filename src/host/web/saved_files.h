@@ -52,9 +52,9 @@ class SavedFiles {
   std::string storageName_;
   Kind kind_ = Kind::HallOfFame;
   bool restored_ = false;
-  Version met_;            // the file's version when it was last restored or kept
-  std::string metBytes_;   // a hall of fame: the table file and kept copy agreed on then
-  HallLines ownEntries_;   // a hall of fame: every entry this page's games have added
+  Version met_;           // the file's version when it was last restored or kept
+  std::string metBytes_;  // a hall of fame: the table file and kept copy agreed on then
+  HallLines ownEntries_;  // a hall of fame: every entry this page's games have added
 };
 
 }  // namespace zentrik

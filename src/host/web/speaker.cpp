@@ -90,7 +90,8 @@ EMSCRIPTEN_KEEPALIVE void zentrik_sound_fill() {
     // The first buffer after a sleep begins no later than the tone that ended it, however
     // long the audio took to wake; later buffers follow it, as ever.
     const std::int64_t behindNs = std::max(latencyNs, nowNs - speaker.wakeToneNs);
-    speaker.replay = std::make_unique<TonePlayback>(speaker.sampleRateHz, behindNs, driftToleranceNs);
+    speaker.replay =
+        std::make_unique<TonePlayback>(speaker.sampleRateHz, behindNs, driftToleranceNs);
     speaker.wakeToneNs = -1;
   }
   speaker.replay->Fill(nowNs, std::span<float>(speaker.buffer));
@@ -104,5 +105,4 @@ EMSCRIPTEN_KEEPALIVE void zentrik_sound_sleep() {
   speaker.lookedAtNs = speaker.clock->NowNs();
   speaker.tonesSeen = ToneRequestCount();
 }
-
 }

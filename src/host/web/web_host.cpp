@@ -16,9 +16,7 @@ WebHost::WebHost() : originMs_(emscripten_get_now()), savedFiles_("Zentrik.his")
   sleepLatenessMs_.reserve(timingEntries);
 }
 
-std::int64_t WebHost::NowNs() {
-  return PageTimeNs(hidden_ ? hiddenAtMs_ : emscripten_get_now());
-}
+std::int64_t WebHost::NowNs() { return PageTimeNs(hidden_ ? hiddenAtMs_ : emscripten_get_now()); }
 
 void WebHost::SleepUntilNs(std::int64_t timeNs) {
   Serve();
@@ -39,7 +37,8 @@ void WebHost::WaitNextFrame() {
   Serve();
   while (framesPresented_ == seen) WaitForBrowser(NextDueNs(), false);
   ++frameWaits_;
-  if (frameWaitsMs_.size() < timingEntries) frameWaitsMs_.push_back(static_cast<double>(NowNs()) / 1e6);
+  if (frameWaitsMs_.size() < timingEntries)
+    frameWaitsMs_.push_back(static_cast<double>(NowNs()) / 1e6);
 }
 
 void WebHost::IdleForKey(bool pollingOnly) {

@@ -101,8 +101,8 @@ class WebHost final : public Host {
   void HoldWhileHidden();
 
   double originMs_ = 0;
-  double hiddenMs_ = 0;       // how long the page has been hidden, in all
-  double hiddenAtMs_ = 0;     // when it was hidden last
+  double hiddenMs_ = 0;    // how long the page has been hidden, in all
+  double hiddenAtMs_ = 0;  // when it was hidden last
   bool hidden_ = false;
   std::int64_t lastTurnNs_ = 0;
   std::int64_t nextKeepNs_ = 0;
