@@ -17,7 +17,7 @@ play_packages=(
 )
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev clang-tidy
+  clang libclang-rt-dev clang-tidy clang-format
   ninja-build python3
   desktop-file-utils appstream mandoc xvfb xdotool
   debhelper dpkg-dev lintian

@@ -27,6 +27,8 @@ build_and_test() {
 }
 
 build_and_test release
+echo "=== format ==="
+"$root/scripts/check-format.sh"
 echo "=== clang-tidy ==="
 # The checks of .clang-tidy over every native file of the release build's compile
 # database (src, tests, tools, bench). Clang 14 reads libstdc++'s <source_location> as
