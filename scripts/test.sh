@@ -30,14 +30,8 @@ build_and_test release
 echo "=== format ==="
 "$root/scripts/check-format.sh"
 echo "=== clang-tidy ==="
-# The checks of .clang-tidy over every native file of the release build's compile
-# database (src, tests, tools, bench). Clang 14 reads libstdc++'s <source_location> as
-# missing, so it is given the fuzz targets' stand-in for it.
 start="$SECONDS"
-tidy="$(command -v run-clang-tidy-14 || command -v run-clang-tidy)"
-"$tidy" -p "$root/build/release" -j"$jobs" -quiet -extra-arg=-I"$root/tests/fuzz/compat" \
-  "$root/(src|tests|tools|bench)/" >"$root/build/release/clang-tidy.log" 2>&1 ||
-  { grep -E 'warning:|error:' "$root/build/release/clang-tidy.log"; exit 1; }
+"$root/scripts/check-tidy.sh" "$root/build/release"
 echo "=== clang-tidy passed in $((SECONDS - start)) s ==="
 build_and_test asan
 build_and_test tsan

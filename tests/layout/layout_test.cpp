@@ -25,6 +25,8 @@ namespace fs = std::filesystem;
 // src/host/), a file directly in src/, or a file drawn here by its path. A room may
 // include its own files and the rooms on the floors below its own; rooms on one floor
 // do not include each other. A new room is drawn here before its first file lands.
+// compat's headers are named as the C++ library's own (<source_location>), for the
+// builds whose library lacks them; every room may include them.
 constexpr const char* house = R"(
   main.cpp  web_main.cpp               | the entries: the game on the SDL host, on the web host
   editor                               | the level editor
@@ -38,6 +40,7 @@ constexpr const char* house = R"(
   host/sdl  host/headless  host/web    | the hosts
   host/clock  host/keys  host/png  host/program | what the hosts share
   platform                             | the machine
+  compat                               | stand-ins for what a compiler's C++ library lacks
 )";
 
 // The display's headers inside src/platform, top floor first, drawn the same way: a
@@ -327,10 +330,11 @@ std::string Lines(const std::vector<std::string>& faults) {
   return text;
 }
 
-TEST(LayoutTest, TheHouseHasEveryRoomOnceAndThePlatformAtTheBottom) {
+TEST(LayoutTest, TheHouseHasEveryRoomOnceAndThePlatformAboveOnlyTheStandIns) {
   const House& theHouse = TheHouse();
-  ASSERT_FALSE(theHouse.floors.empty());
-  EXPECT_EQ(theHouse.floors.front(), std::vector<std::string>{"platform"});
+  ASSERT_GE(theHouse.floors.size(), 2U);
+  EXPECT_EQ(theHouse.floors.front(), std::vector<std::string>{"compat"});
+  EXPECT_EQ(theHouse.floors[1], std::vector<std::string>{"platform"});
   EXPECT_EQ(theHouse.floors.back().front(), "main.cpp");
   std::map<std::string, int> seen;
   for (const auto& floor : theHouse.floors) {
