@@ -19,8 +19,8 @@ cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/de
 cmake --build "$root/build/release" -j"$jobs" --target zentrik_icon_files zentrik_replay_tool  # the browser test compares with the replay's pictures
 
 echo "=== web page: the program ==="
-emcmake cmake -S "$root" -B "$build/cmake" -DCMAKE_BUILD_TYPE=Release -DZENTRIK_WERROR=ON >/dev/null
-cmake --build "$build/cmake" -j"$jobs"
+# The preset web of CMakePresets.json configures build/web/cmake as emcmake would.
+(cd "$root" && cmake --preset web >/dev/null && cmake --build --preset web -j"$jobs")
 
 rm -rf "$site"
 node "$root/scripts/pack-web-page.mjs" "$root/src/host/web/page" "$build/cmake/src/host/web/Zentrik.js" \
