@@ -3,10 +3,10 @@
 // is still there after the page is reloaded. Every wait is for a picture or a state;
 // the pictures are the headless host's of the same moments, compared pixel for pixel.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { join } from 'node:path';
-import { keptHallOfFame, learnPicture, openBrowser, replay, root, typeRussian, waitForFrameWaits,
-         waitForPicture } from './page_driver.mjs';
+import { browserForTheFile, keptHallOfFame, learnPicture, replay, root, typeRussian,
+         waitForFrameWaits, waitForPicture } from './page_driver.mjs';
 
 const playerName = 'Женя';
 // The same keys on the headless host, at moments when each picture has settled.
@@ -69,14 +69,7 @@ async function keepScreenshot(name) {
   await page.screenshot({ path: join(root, 'build/web/screenshots', name) });
 }
 
-before(async () => {
-  browser = await openBrowser();
-  page = browser.page;
-});
-
-after(async () => {
-  await browser?.close();
-});
+browserForTheFile((opened) => ({ browser, page } = opened));
 
 test('the page plays a game and keeps its hall of fame over a reload', async (t) => {
   const pictures = replay(gameScript);

@@ -3,8 +3,9 @@
 // the selector and Start and A start and launch a game; one plugged in before the page
 // opened works as well. The pictures are the headless host's of the same keys.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { learnPicture, openBrowser, replay, waitForFrameWaits, waitForPicture } from './page_driver.mjs';
+import { test } from 'node:test';
+import { browserForTheFile, learnPicture, replay, waitForFrameWaits,
+         waitForPicture } from './page_driver.mjs';
 
 const gameScript = `
 20 snap menu.png
@@ -24,9 +25,8 @@ const button = { a: 0, start: 9, down: 13 };
 let browser;
 let page;
 
-before(async () => {
-  browser = await openBrowser();
-  page = browser.page;
+browserForTheFile(async (opened) => {
+  ({ browser, page } = opened);
   // The browser's pads, as the test plugs them in and moves them.
   await page.addInitScript(() => {
     window.testPads = [];
@@ -41,10 +41,6 @@ before(async () => {
       window.dispatchEvent(event);
     };
   });
-});
-
-after(async () => {
-  await browser?.close();
 });
 
 // Two of the browser's frames: the page has read the pads.

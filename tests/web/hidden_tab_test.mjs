@@ -4,8 +4,9 @@
 // Playwright keeps every page visible, so the test sets the document's visibility state
 // and sends the visibilitychange event, as the browser does when the tab is left.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { learnPicture, openBrowser, replay, waitForFrameWaits, waitForPicture } from './page_driver.mjs';
+import { test } from 'node:test';
+import { browserForTheFile, learnPicture, replay, waitForFrameWaits,
+         waitForPicture } from './page_driver.mjs';
 
 const gameScript = `
 20 snap menu.png
@@ -21,14 +22,7 @@ const hiddenMs = 12000;
 let browser;
 let page;
 
-before(async () => {
-  browser = await openBrowser();
-  page = browser.page;
-});
-
-after(async () => {
-  await browser?.close();
-});
+browserForTheFile((opened) => ({ browser, page } = opened));
 
 async function setHidden(hidden) {
   await page.evaluate((hide) => {

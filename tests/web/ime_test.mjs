@@ -2,8 +2,8 @@
 // focus unseen, so an input method has somewhere to compose; the word it composes goes
 // to the game as it grows and is rewritten, and what it commits is the name.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { learnPicture, openBrowser, replay, waitForPicture } from './page_driver.mjs';
+import { test } from 'node:test';
+import { browserForTheFile, learnPicture, replay, waitForPicture } from './page_driver.mjs';
 
 const gameScript = `
 20 snap menu.png
@@ -28,14 +28,7 @@ const gameScript = `
 let browser;
 let page;
 
-before(async () => {
-  browser = await openBrowser();
-  page = browser.page;
-});
-
-after(async () => {
-  await browser?.close();
-});
+browserForTheFile((opened) => ({ browser, page } = opened));
 
 test('a word composed by an input method becomes the name as it is composed', async () => {
   const pictures = replay(gameScript);

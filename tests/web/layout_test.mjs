@@ -2,8 +2,8 @@
 // largest 4:3 box that leaves room for the bar (its note and buttons), and nothing the
 // page shows covers the picture; the touch controls stay hidden without a touch.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { assertNothingCoversThePicture, openBrowser } from './page_driver.mjs';
+import { test } from 'node:test';
+import { assertNothingCoversThePicture, browserForTheFile } from './page_driver.mjs';
 
 const windows = [
   { width: 1920, height: 1080 },  // 16:9, the bar beside the picture
@@ -17,14 +17,7 @@ const windows = [
 let browser;
 let page;
 
-before(async () => {
-  browser = await openBrowser();
-  page = browser.page;
-});
-
-after(async () => {
-  await browser?.close();
-});
+browserForTheFile((opened) => ({ browser, page } = opened));
 
 test('nothing covers the picture in a desktop window of any shape', async () => {
   await page.goto(browser.url);

@@ -2,20 +2,13 @@
 // set and clear cells as the editor's own mouse and keys do, F2 keeps the set in the
 // browser's storage with the page's sets, and leaving the editor shows them.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { openBrowser } from './page_driver.mjs';
+import { test } from 'node:test';
+import { browserForTheFile } from './page_driver.mjs';
 
 let browser;
 let page;
 
-before(async () => {
-  browser = await openBrowser();
-  page = browser.page;
-});
-
-after(async () => {
-  await browser?.close();
-});
+browserForTheFile((opened) => ({ browser, page } = opened));
 
 // The page's point over a pixel of the picture.
 async function pointOf(x, y) {

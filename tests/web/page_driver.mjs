@@ -6,6 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startServer } from './static_server.mjs';
@@ -40,6 +41,20 @@ export async function openBrowser({ folder = site, ...device } = {}) {
       rmSync(profile, { recursive: true, force: true });
     },
   };
+}
+
+// One browser for all the tests of a file, opened before the first and closed after the
+// last; `opened` is given { browser, page } once it is open, before any test (to keep
+// them, and to prepare the page).
+export function browserForTheFile(opened) {
+  let browser = null;
+  before(async () => {
+    browser = await openBrowser();
+    await opened({ browser, page: browser.page });
+  });
+  after(async () => {
+    await browser?.close();
+  });
 }
 
 // Runs the program on the headless host from a key script in a folder of its own

@@ -1,8 +1,8 @@
 // The tab closed while the game-over dots are sprinkled, before the player's key: the
 // page saves the game's score on its way out, and the page opened again keeps it.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { keptHallOfFame, learnPicture, openBrowser, replay, waitForFrameWaits,
+import { test } from 'node:test';
+import { browserForTheFile, keptHallOfFame, learnPicture, replay, waitForFrameWaits,
          waitForPicture } from './page_driver.mjs';
 
 // The same keys on the headless host, at moments when each picture has settled; the
@@ -24,13 +24,7 @@ const playArea = [55, 32, 265, 159];
 
 let browser;
 
-before(async () => {
-  browser = await openBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-});
+browserForTheFile((opened) => ({ browser } = opened));
 
 test('a tab closed on the game-over screen keeps the game in the hall of fame', async () => {
   const page = browser.page;

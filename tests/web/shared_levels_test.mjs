@@ -5,9 +5,9 @@
 // their links.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { join } from 'node:path';
-import { learnPicture, openBrowser, replay, root, waitForPicture } from './page_driver.mjs';
+import { browserForTheFile, learnPicture, replay, root, waitForPicture } from './page_driver.mjs';
 
 // One level holding every cell pair of the level file once, row 2 onwards; it begins
 // with a blank, so it stands between quotes.
@@ -34,14 +34,7 @@ function contentKey(bytes) {
 let browser;
 let page;
 
-before(async () => {
-  browser = await openBrowser();
-  page = browser.page;
-});
-
-after(async () => {
-  await browser?.close();
-});
+browserForTheFile((opened) => ({ browser, page } = opened));
 
 async function openPage(hash) {
   await page.goto('about:blank');
