@@ -2,19 +2,19 @@
 // the floors of one house, and an include runs only down, never up into a room that
 // uses it; the machine includes nothing but itself, the game no host, and SDL is named
 // only in the SDL host. Inside the machine, the display's headers stand on floors of
-// their own, and an include among them runs only down too. The checks are tried on small made-up trees first, so that a
-// broken check cannot pass the real tree by finding nothing.
+// their own, and an include among them runs only down too. The checks are tried on small
+// made-up trees first, so that a broken check cannot pass the real tree by finding
+// nothing. Reading the pictures and the files is layout_reading.cpp's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "layout/layout_reading.h"
 
 namespace zentrik {
 namespace {
@@ -51,33 +51,6 @@ constexpr const char* platformHouse = R"(
   display_types.h                      | the names they share: modes, call sites, cursors
 )";
 
-struct House {
-  std::vector<std::vector<std::string>> floors;  // bottom floor first
-
-  // The floor of `room` counted from the bottom, or -1 when it is not in the house.
-  int FloorOf(const std::string& room) const {
-    for (std::size_t floor = 0; floor < floors.size(); ++floor) {
-      const auto& rooms = floors[floor];
-      if (std::find(rooms.begin(), rooms.end(), room) != rooms.end()) return int(floor);
-    }
-    return -1;
-  }
-};
-
-// Reads the picture: one floor a line, its rooms before the bar (after it, what the
-// floor holds).
-House ReadHouse(const std::string& picture) {
-  House result;
-  std::istringstream lines(picture);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream names(line.substr(0, line.find('|')));
-    std::vector<std::string> floor;
-    for (std::string name; names >> name;) floor.push_back(name);
-    if (!floor.empty()) result.floors.insert(result.floors.begin(), floor);
-  }
-  return result;
-}
-
 const House& TheHouse() {
   static const House theHouse = ReadHouse(house);
   return theHouse;
@@ -113,81 +86,6 @@ std::string RoomOf(const std::string& path) {
   std::string first = path.substr(0, slash);
   if (first != "host") return first;
   return path.substr(0, path.find('/', slash + 1));
-}
-
-bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-
-// Whether the quote at `at` separates digits (1'000'000) rather than opening a character
-// literal: it does inside a word that begins with a digit.
-bool IsDigitSeparator(const std::string& text, std::size_t at) {
-  std::size_t start = at;
-  while (start > 0 && IsWordChar(text[start - 1])) --start;
-  return start < at && std::isdigit(static_cast<unsigned char>(text[start]));
-}
-
-// Where the literal opened by the quote at `at` ends: just past its closing quote (for a
-// raw string R"x(...)x", past its closing delimiter), or at the end of the line.
-std::size_t LiteralEnd(const std::string& text, std::size_t at) {
-  if (text[at] == '"' && at > 0 && text[at - 1] == 'R' && (at < 2 || !IsWordChar(text[at - 2]))) {
-    const std::size_t open = text.find('(', at);
-    const std::string close = ")" + text.substr(at + 1, open - at - 1) + "\"";
-    const std::size_t end = text.find(close, open);
-    return end == std::string::npos ? text.size() : end + close.size();
-  }
-  for (std::size_t i = at + 1; i < text.size(); ++i) {
-    if (text[i] == '\\') ++i;
-    else if (text[i] == text[at] || text[i] == '\n') return i + 1;
-  }
-  return text.size();
-}
-
-// The text with its comments blanked out (line breaks kept, so line numbers stay);
-// string and character literals are kept as they are.
-std::string WithoutComments(const std::string& text) {
-  std::string out = text;
-  for (std::size_t i = 0; i < out.size();) {
-    const char next = i + 1 < out.size() ? out[i + 1] : '\0';
-    if (out[i] == '"' || (out[i] == '\'' && !IsDigitSeparator(out, i))) {
-      i = LiteralEnd(out, i);
-    } else if (out[i] == '/' && (next == '/' || next == '*')) {
-      const std::size_t found = next == '/' ? out.find('\n', i) : out.find("*/", i + 2);
-      const std::size_t end = found == std::string::npos ? out.size()
-                              : next == '/'              ? found
-                                                         : found + 2;
-      for (; i < end; ++i) {
-        if (out[i] != '\n') out[i] = ' ';
-      }
-    } else {
-      ++i;
-    }
-  }
-  return out;
-}
-
-struct SourceFile {
-  std::string path;  // below src/
-  std::string text;
-};
-
-struct Include {
-  int line;
-  bool quoted;       // "..." rather than <...>
-  std::string path;  // as written
-};
-
-std::vector<Include> IncludesOf(const std::string& code) {
-  static const std::regex directive(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
-  std::vector<Include> result;
-  std::istringstream lines(code);
-  int number = 0;
-  for (std::string line; std::getline(lines, line);) {
-    ++number;
-    std::smatch match;
-    if (std::regex_search(line, match, directive)) {
-      result.push_back({number, match[1] == "\"", match[2]});
-    }
-  }
-  return result;
 }
 
 // One include of a file below src/: where it is written and the rooms it joins.
@@ -306,23 +204,6 @@ class Layout {
   std::vector<SourceFile> code_;  // the files without their comments
   std::vector<Arrow> arrows_;
 };
-
-// The C++ sources of the real tree.
-std::vector<SourceFile> ReadSourceTree() {
-  const fs::path src = fs::path(ZENTRIK_SOURCE_DIR) / "src";
-  std::vector<SourceFile> files;
-  for (const auto& entry : fs::recursive_directory_iterator(src)) {
-    const std::string extension = entry.path().extension().string();
-    if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    files.push_back({fs::relative(entry.path(), src).generic_string(), text.str()});
-  }
-  std::sort(files.begin(), files.end(),
-            [](const SourceFile& a, const SourceFile& b) { return a.path < b.path; });
-  return files;
-}
 
 std::string Lines(const std::vector<std::string>& faults) {
   std::string text;
