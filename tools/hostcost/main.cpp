@@ -21,18 +21,16 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "counters.h"
 #include "flow/entry.h"
 #include "host/sdl/presenter.h"
 #include "host/sdl/sdl_program.h"
@@ -45,34 +43,6 @@
 
 namespace zentrik {
 namespace {
-
-std::int64_t ClockNs(clockid_t clock) {
-  timespec now{};
-  clock_gettime(clock, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-std::int64_t MonotonicNs() { return ClockNs(CLOCK_MONOTONIC); }
-
-// Processor time of every thread of a process, from the scheduler's own accounting.
-std::int64_t ProcessCpuNs(int pid) {
-  std::int64_t total = 0;
-  std::error_code error;
-  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-    std::ifstream stat(task.path() / "schedstat");
-    std::int64_t ns = 0;
-    if (stat >> ns) total += ns;
-  }
-  return total;
-}
-
-// Voluntary context switches: each one a thread going to sleep, so as many wake-ups.
-// The whole process's count includes the threads that have ended.
-std::int64_t WakeUps(int who) {
-  rusage usage{};
-  getrusage(who, &usage);
-  return usage.ru_nvcsw;
-}
 
 SyscallCounter syscalls;
 bool countingSyscalls = false;
@@ -225,27 +195,6 @@ ScreenRow Compare(const std::string& screen, const Sample& a, const Sample& b) {
   return row;
 }
 
-// The ball's pixel steps are silent 0.3-tick pauses: the median time from one to the
-// next (with no other tone between) over the stretch is the ball's time per pixel as
-// the game really ran.
-double MsPerPixel(std::int64_t fromGameNs, std::int64_t toGameNs) {
-  const std::vector<ToneRecord> tones = ToneLog();
-  std::vector<double> spacings;
-  for (std::size_t i = 1; i < tones.size(); ++i) {
-    const ToneRecord& a = tones[i - 1];
-    const ToneRecord& b = tones[i];
-    const auto isPause = [](const ToneRecord& t) { return t.frequency == 30000 && t.steps == 10; };
-    if (isPause(a) && isPause(b) && a.startNs >= fromGameNs && b.startNs < toGameNs) {
-      spacings.push_back(static_cast<double>(b.startNs - a.startNs) * 1e-6);
-    }
-  }
-  if (spacings.empty()) return 0;
-  std::nth_element(spacings.begin(),
-                   spacings.begin() + static_cast<std::ptrdiff_t>(spacings.size() / 2),
-                   spacings.end());
-  return spacings[spacings.size() / 2];
-}
-
 // --- The script ---------------------------------------------------------------------------
 
 enum class Step { Key, Begin, End, Probe, Quit };
@@ -361,13 +310,6 @@ void RunScript(const std::vector<Watched>& watched, Results& results) {
       }
     }
   }
-}
-
-double Percentile(std::vector<double> values, double fraction) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(
-      std::lround(fraction * static_cast<double>(values.size() - 1)))];
 }
 
 void PrintResults(const Results& results, const std::vector<Watched>& watched) {

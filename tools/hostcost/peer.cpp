@@ -37,21 +37,61 @@ void Draw(std::vector<std::uint32_t>& pixels, int frame) {
   }
 }
 
+struct Options {
+  double seconds = 20;
+  bool still = false;
+};
+
+// The options of the command line, or false (after the usage line) when they are wrong.
+bool ReadOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+      options.seconds = std::atof(argv[++i]);
+    } else if (std::strcmp(argv[i], "--still") == 0) {
+      options.still = true;
+    } else {
+      std::fprintf(stderr, "usage: %s [--seconds S] [--still]\n", argv[0]);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Presents a frame at every tick of 70 Hz from `startNs` for the options' seconds (with
+// --still, the first only, then waits for events); returns the presents made.
+long PresentFrames(SDL_Renderer* renderer, SDL_Texture* texture, const Options& options,
+                   std::int64_t startNs) {
+  std::vector<std::uint32_t> pixels(320 * 200);
+  const auto endNs = startNs + static_cast<std::int64_t>(options.seconds * 1e9);
+  long presents = 0;
+  for (int frame = 0;; ++frame) {
+    const std::int64_t dueNs =
+        startNs + (static_cast<std::int64_t>(frame) * 1'000'000'000 + 69) / 70;
+    if (dueNs >= endNs) break;
+    SleepUntil(dueNs);
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+    }
+    if (options.still && frame > 0) {
+      SDL_WaitEventTimeout(&event,
+                           static_cast<int>((endNs - ClockNs(CLOCK_MONOTONIC)) / 1'000'000));
+      break;
+    }
+    Draw(pixels, frame);
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), 320 * 4);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    ++presents;
+  }
+  return presents;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  double seconds = 20;
-  bool still = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-      seconds = std::atof(argv[++i]);
-    } else if (std::strcmp(argv[i], "--still") == 0) {
-      still = true;
-    } else {
-      std::fprintf(stderr, "usage: %s [--seconds S] [--still]\n", argv[0]);
-      return 2;
-    }
-  }
+  Options options;
+  if (!ReadOptions(argc, argv, options)) return 2;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "zentrik_peer: %s\n", SDL_GetError());
     return 1;
@@ -69,31 +109,9 @@ int main(int argc, char** argv) {
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
-  std::vector<std::uint32_t> pixels(320 * 200);
   const std::int64_t startNs = ClockNs(CLOCK_MONOTONIC);
   const std::int64_t cpuBefore = ClockNs(CLOCK_PROCESS_CPUTIME_ID);
-  const auto endNs = startNs + static_cast<std::int64_t>(seconds * 1e9);
-  long presents = 0;
-  for (int frame = 0;; ++frame) {
-    const std::int64_t dueNs =
-        startNs + (static_cast<std::int64_t>(frame) * 1'000'000'000 + 69) / 70;
-    if (dueNs >= endNs) break;
-    SleepUntil(dueNs);
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-    }
-    if (still && frame > 0) {
-      SDL_WaitEventTimeout(&event,
-                           static_cast<int>((endNs - ClockNs(CLOCK_MONOTONIC)) / 1'000'000));
-      break;
-    }
-    Draw(pixels, frame);
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), 320 * 4);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
-    ++presents;
-  }
+  const long presents = PresentFrames(renderer, texture, options, startNs);
   const double elapsed = static_cast<double>(ClockNs(CLOCK_MONOTONIC) - startNs) * 1e-9;
   const double cpu = static_cast<double>(ClockNs(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore) * 1e-9;
   std::printf("peer (%s renderer): %ld presents in %.1f s, %.2f %% of a core\n", info.name,
