@@ -41,10 +41,9 @@ struct Ended {
   std::string errorOutput;
 };
 
-// Runs the game in an empty folder with the environment changed as given ("NAME" alone
-// removes a variable), and collects its standard error; a game still running after
-// 20 s is killed.
-Ended RunGame(const std::vector<std::string>& changes) {
+// This process's environment changed as given ("NAME=VALUE" sets a variable, "NAME"
+// alone removes it).
+std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string variable = *entry;
@@ -58,6 +57,13 @@ Ended RunGame(const std::vector<std::string>& changes) {
   for (const std::string& change : changes) {
     if (change.find('=') != std::string::npos) environment.push_back(change);
   }
+  return environment;
+}
+
+// Runs the game in an empty folder with the environment changed as given, and collects
+// its standard error; a game still running after 20 s is killed.
+Ended RunGame(const std::vector<std::string>& changes) {
+  std::vector<std::string> environment = ChangedEnvironment(changes);
   std::vector<char*> envp;
   envp.reserve(environment.size() + 1);
   for (std::string& variable : environment) envp.push_back(variable.data());

@@ -25,16 +25,10 @@ int Usage() {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  zentrik::ReplayOptions options;
-  options.programDirectory = ExecutableDirectory(argv[0]);
-  options.snapDirectory = ".";
-  options.wavPath = "replay.wav";
+// The options after the script's name, each with its value; false when one is wrong.
+bool ReadOptions(int argc, char** argv, zentrik::ReplayOptions& options) {
   for (int i = 2; i < argc; i += 2) {
-    if (i + 1 >= argc) return Usage();
+    if (i + 1 >= argc) return false;
     const std::string option = argv[i];
     if (option == "--wav") {
       options.wavPath = argv[i + 1];
@@ -43,9 +37,21 @@ int main(int argc, char** argv) {
     } else if (option == "--data") {
       options.programDirectory = argv[i + 1];
     } else {
-      return Usage();
+      return false;
     }
   }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  zentrik::ReplayOptions options;
+  options.programDirectory = ExecutableDirectory(argv[0]);
+  options.snapDirectory = ".";
+  options.wavPath = "replay.wav";
+  if (!ReadOptions(argc, argv, options)) return Usage();
   std::ifstream file(argv[1], std::ios::binary);
   if (!file) {
     std::fprintf(stderr, "zentrik_replay: cannot read %s\n", argv[1]);

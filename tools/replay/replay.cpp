@@ -155,6 +155,32 @@ std::optional<std::string> KeyFromName(std::string_view name) {
   return bytes;
 }
 
+namespace {
+
+// Adds to the script the step of one line: its word (snap, type, quit or a key's name)
+// and what follows the word, at `seconds`; false when the line means no step.
+bool AddStep(ReplayScript& script, double seconds, const std::string& word,
+             const std::string& argument) {
+  if (word == "snap" && !argument.empty()) {
+    script.snaps.push_back({seconds, argument});
+  } else if (word == "type" && !argument.empty()) {
+    const std::optional<std::string> bytes = Cp866FromUtf8(argument);
+    if (!bytes) return false;
+    for (char c : *bytes) script.keys.push_back({seconds, std::string(1, c)});
+  } else if (word == "quit" && argument.empty()) {
+    script.quitSeconds = seconds;
+  } else if (argument.empty()) {
+    const std::optional<std::string> key = KeyFromName(word);
+    if (!key) return false;
+    script.keys.push_back({seconds, *key});
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::optional<ReplayScript> ParseReplayScript(std::string_view text, std::string& error) {
   ReplayScript script;
   std::istringstream lines{std::string(text)};
@@ -186,21 +212,7 @@ std::optional<ReplayScript> ParseReplayScript(std::string_view text, std::string
     const std::string word = rest.substr(0, wordEnd);
     const std::string argument =
         wordEnd == std::string::npos ? "" : rest.substr(rest.find_first_not_of(" \t", wordEnd));
-    if (word == "snap" && !argument.empty()) {
-      script.snaps.push_back({seconds, argument});
-    } else if (word == "type" && !argument.empty()) {
-      const std::optional<std::string> bytes = Cp866FromUtf8(argument);
-      if (!bytes) return fail();
-      for (char c : *bytes) script.keys.push_back({seconds, std::string(1, c)});
-    } else if (word == "quit" && argument.empty()) {
-      script.quitSeconds = seconds;
-    } else if (argument.empty()) {
-      const std::optional<std::string> key = KeyFromName(word);
-      if (!key) return fail();
-      script.keys.push_back({seconds, *key});
-    } else {
-      return fail();
-    }
+    if (!AddStep(script, seconds, word, argument)) return fail();
   }
   return script;
 }
