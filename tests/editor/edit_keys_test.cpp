@@ -57,58 +57,58 @@ Outcome Press(const std::vector<std::string>& keys, EditorState state = {}) {
   return outcome;
 }
 
+// Keys pressed on a new set of one level: the cells filled, the actions asked for, and the
+// levels there are and the one under edit at the end.
+struct KeySequence {
+  const char* what;
+  std::vector<std::string> keys;
+  Cells cells;
+  std::vector<EditAction> actions;
+  int levels = 1;
+  int level = 1;  // the level under edit at the end
+};
+using A = EditAction;
+const KeySequence keySequences[] = {
+    {"the set of the first check",
+     {"1", "Right", "2", "Down", "3", "Right", "4", "F2", "Esc"},
+     {{1, 2, 2, 1}, {1, 3, 2, 2}, {1, 3, 3, 3}, {1, 4, 3, 4}},
+     {A::Save}},  // the save itself is the editor's: here Esc still sees the change, and asks
+    {"the cursor stops at the edges of the brick area",
+     {"Up",    "Left",  "1",     "Down",  "Down",  "Down",  "Down",  "Down",  "Down",
+      "Down",  "Down",  "Down",  "Down",  "Right", "Right", "Right", "Right", "Right",
+      "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "4"},
+     {{1, 2, 2, 1}, {1, 13, 11, 4}},
+     {}},
+    {"a digit overwrites, 0 empties, other keys do nothing",
+     {"3", "1", "Right", "2", "0", "5", "x"},
+     {{1, 2, 2, 1}},
+     {}},
+    {"Ins adds an empty level after this one; PgUp and PgDn stop at the ends",
+     {"1", "Ins", "2", "PgUp", "PgUp", "Right", "3", "PgDn", "PgDn", "PgDn"},
+     {{1, 2, 2, 1}, {1, 3, 2, 3}, {2, 2, 2, 2}},
+     {},
+     2,
+     2},
+    {"Ins in the middle", {"Ins", "Ins", "PgUp", "Ins", "4"}, {{3, 2, 2, 4}}, {}, 4, 3},
+    {"Del asks; Д empties the level", {"1", "Right", "1", "Del", "Д"}, {}, {}},
+    {"Del asks; н keeps it", {"1", "Del", "н"}, {{1, 2, 2, 1}}, {}},
+    {"Del asks; Esc keeps it and the editor stays", {"1", "Del", "Esc"}, {{1, 2, 2, 1}}, {}},
+    {"keys other than the answers wait", {"1", "Del", "4", "Right", "F2", "N"}, {{1, 2, 2, 1}}, {}},
+    {"F5 plays", {"1", "F5"}, {{1, 2, 2, 1}}, {A::Play}},
+    {"Esc with nothing changed leaves", {"Right", "Down", "PgDn", "Esc"}, {}, {A::Leave}},
+    {"Esc after a change asks; Y saves and leaves",
+     {"1", "Esc", "Y"},
+     {{1, 2, 2, 1}},
+     {A::SaveAndLeave}},
+    {"Esc after a change asks; n leaves without saving",
+     {"1", "Esc", "n"},
+     {{1, 2, 2, 1}},
+     {A::Leave}},
+    {"Esc after a change asks; Esc stays", {"1", "Esc", "Esc", "2"}, {{1, 2, 2, 2}}, {}},
+};
+
 TEST(EditKeys, KeySequencesLeaveTheirCells) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> keys;
-    Cells cells;
-    std::vector<EditAction> actions;
-    int levels = 1;
-    int level = 1;  // the level under edit at the end
-  };
-  using A = EditAction;
-  const Case cases[] = {
-      {"the set of the first check",
-       {"1", "Right", "2", "Down", "3", "Right", "4", "F2", "Esc"},
-       {{1, 2, 2, 1}, {1, 3, 2, 2}, {1, 3, 3, 3}, {1, 4, 3, 4}},
-       {A::Save}},  // the save itself is the editor's: here Esc still sees the change, and asks
-      {"the cursor stops at the edges of the brick area",
-       {"Up",    "Left",  "1",     "Down",  "Down",  "Down",  "Down",  "Down",  "Down",
-        "Down",  "Down",  "Down",  "Down",  "Right", "Right", "Right", "Right", "Right",
-        "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "4"},
-       {{1, 2, 2, 1}, {1, 13, 11, 4}},
-       {}},
-      {"a digit overwrites, 0 empties, other keys do nothing",
-       {"3", "1", "Right", "2", "0", "5", "x"},
-       {{1, 2, 2, 1}},
-       {}},
-      {"Ins adds an empty level after this one; PgUp and PgDn stop at the ends",
-       {"1", "Ins", "2", "PgUp", "PgUp", "Right", "3", "PgDn", "PgDn", "PgDn"},
-       {{1, 2, 2, 1}, {1, 3, 2, 3}, {2, 2, 2, 2}},
-       {},
-       2,
-       2},
-      {"Ins in the middle", {"Ins", "Ins", "PgUp", "Ins", "4"}, {{3, 2, 2, 4}}, {}, 4, 3},
-      {"Del asks; Д empties the level", {"1", "Right", "1", "Del", "Д"}, {}, {}},
-      {"Del asks; н keeps it", {"1", "Del", "н"}, {{1, 2, 2, 1}}, {}},
-      {"Del asks; Esc keeps it and the editor stays", {"1", "Del", "Esc"}, {{1, 2, 2, 1}}, {}},
-      {"keys other than the answers wait",
-       {"1", "Del", "4", "Right", "F2", "N"},
-       {{1, 2, 2, 1}},
-       {}},
-      {"F5 plays", {"1", "F5"}, {{1, 2, 2, 1}}, {A::Play}},
-      {"Esc with nothing changed leaves", {"Right", "Down", "PgDn", "Esc"}, {}, {A::Leave}},
-      {"Esc after a change asks; Y saves and leaves",
-       {"1", "Esc", "Y"},
-       {{1, 2, 2, 1}},
-       {A::SaveAndLeave}},
-      {"Esc after a change asks; n leaves without saving",
-       {"1", "Esc", "n"},
-       {{1, 2, 2, 1}},
-       {A::Leave}},
-      {"Esc after a change asks; Esc stays", {"1", "Esc", "Esc", "2"}, {{1, 2, 2, 2}}, {}},
-  };
-  for (const Case& c : cases) {
+  for (const KeySequence& c : keySequences) {
     SCOPED_TRACE(c.what);
     const Outcome outcome = Press(c.keys);
     EXPECT_EQ(FilledCells(outcome.state), c.cells);

@@ -315,62 +315,63 @@ TEST(LayoutTest, ASoundTreeHasNoFaults) {
   EXPECT_EQ(Lines(layout.SdlFaults()), "");
 }
 
+// One wrong file added to the sound tree: the rule it breaks and the fault found.
+struct WrongFile {
+  SourceFile wrong;
+  std::vector<std::string> (Layout::*rule)() const;
+  std::string fault;  // the start of the one line expected
+};
+const WrongFile wrongFiles[] = {
+    {{"platform/tone.cpp", "#include \"flow/entry.h\"\n"},
+     &Layout::PlatformFaults,
+     "platform/tone.cpp:1 includes \"flow/entry.h\""},
+    {{"platform/keys.cpp", "\n#include \"host/png/png_writer.h\"\n"},
+     &Layout::PlatformFaults,
+     "platform/keys.cpp:2 includes \"host/png/png_writer.h\""},
+    {{"screens/help.cpp", "#include \"host/sdl/presenter.h\"\n"},
+     &Layout::HostFaults,
+     "screens/help.cpp:1 includes \"host/sdl/presenter.h\""},
+    {{"game_types.h", "#include \"host/png/png_writer.h\"\n"},
+     &Layout::HostFaults,
+     "game_types.h:1 includes \"host/png/png_writer.h\""},
+    {{"screens/help.cpp", "#include \"play/ball.h\"\n"},
+     &Layout::OrderFaults,
+     "screens/help.cpp:1 includes \"play/ball.h\""},
+    {{"halloffame/table.cpp", "#include \"levels/field.h\"\n"},
+     &Layout::OrderFaults,
+     "halloffame/table.cpp:1 includes \"levels/field.h\""},
+    {{"host/headless/host.cpp", "#include \"screens/message_box.h\"\n"},
+     &Layout::OrderFaults,
+     "host/headless/host.cpp:1 includes \"screens/message_box.h\""},
+    {{"host/web/web_host.cpp", "#include \"flow/entry.h\"\n"},
+     &Layout::OrderFaults,
+     "host/web/web_host.cpp:1 includes \"flow/entry.h\""},
+    {{"platform/tone.cpp", "#include \"main.cpp\"\n"},
+     &Layout::OrderFaults,
+     "platform/tone.cpp:1 includes \"main.cpp\""},
+    {{"platform/display_state.h", "#pragma once\n#include \"platform/display.h\"\n"},
+     &Layout::PlatformOrderFaults,
+     "platform/display_state.h:2 includes \"platform/display.h\""},
+    {{"platform/text.h", "#pragma once\n#include \"display.h\"\n"},
+     &Layout::PlatformOrderFaults,
+     "platform/text.h:2 includes \"display.h\""},
+    {{"platform/display_types.h", "#include \"display_state.h\"\n"},
+     &Layout::PlatformOrderFaults,
+     "platform/display_types.h:1 includes \"display_state.h\""},
+    {{"platform/audio.cpp", "#include <SDL2/SDL.h>\n"},
+     &Layout::SdlFaults,
+     "platform/audio.cpp:1 names SDL"},
+    {{"host/headless/host.cpp", "int x = SDL_GetTicks();\n"},
+     &Layout::SdlFaults,
+     "host/headless/host.cpp:1 names SDL"},
+    {{"gadgets/thing.cpp", "\n"}, &Layout::RoomFaults, "gadgets/thing.cpp is in no room"},
+    {{"play/bat.cpp", "#include \"gadgets/thing.h\"\n"},
+     &Layout::RoomFaults,
+     "play/bat.cpp:1 includes \"gadgets/thing.h\", which is in no room"},
+};
+
 TEST(LayoutTest, EachWrongFileBreaksItsRule) {
-  using Faults = std::vector<std::string> (Layout::*)() const;
-  struct Case {
-    SourceFile wrong;
-    Faults rule;
-    std::string fault;  // the start of the one line expected
-  };
-  const Case cases[] = {
-      {{"platform/tone.cpp", "#include \"flow/entry.h\"\n"},
-       &Layout::PlatformFaults,
-       "platform/tone.cpp:1 includes \"flow/entry.h\""},
-      {{"platform/keys.cpp", "\n#include \"host/png/png_writer.h\"\n"},
-       &Layout::PlatformFaults,
-       "platform/keys.cpp:2 includes \"host/png/png_writer.h\""},
-      {{"screens/help.cpp", "#include \"host/sdl/presenter.h\"\n"},
-       &Layout::HostFaults,
-       "screens/help.cpp:1 includes \"host/sdl/presenter.h\""},
-      {{"game_types.h", "#include \"host/png/png_writer.h\"\n"},
-       &Layout::HostFaults,
-       "game_types.h:1 includes \"host/png/png_writer.h\""},
-      {{"screens/help.cpp", "#include \"play/ball.h\"\n"},
-       &Layout::OrderFaults,
-       "screens/help.cpp:1 includes \"play/ball.h\""},
-      {{"halloffame/table.cpp", "#include \"levels/field.h\"\n"},
-       &Layout::OrderFaults,
-       "halloffame/table.cpp:1 includes \"levels/field.h\""},
-      {{"host/headless/host.cpp", "#include \"screens/message_box.h\"\n"},
-       &Layout::OrderFaults,
-       "host/headless/host.cpp:1 includes \"screens/message_box.h\""},
-      {{"host/web/web_host.cpp", "#include \"flow/entry.h\"\n"},
-       &Layout::OrderFaults,
-       "host/web/web_host.cpp:1 includes \"flow/entry.h\""},
-      {{"platform/tone.cpp", "#include \"main.cpp\"\n"},
-       &Layout::OrderFaults,
-       "platform/tone.cpp:1 includes \"main.cpp\""},
-      {{"platform/display_state.h", "#pragma once\n#include \"platform/display.h\"\n"},
-       &Layout::PlatformOrderFaults,
-       "platform/display_state.h:2 includes \"platform/display.h\""},
-      {{"platform/text.h", "#pragma once\n#include \"display.h\"\n"},
-       &Layout::PlatformOrderFaults,
-       "platform/text.h:2 includes \"display.h\""},
-      {{"platform/display_types.h", "#include \"display_state.h\"\n"},
-       &Layout::PlatformOrderFaults,
-       "platform/display_types.h:1 includes \"display_state.h\""},
-      {{"platform/audio.cpp", "#include <SDL2/SDL.h>\n"},
-       &Layout::SdlFaults,
-       "platform/audio.cpp:1 names SDL"},
-      {{"host/headless/host.cpp", "int x = SDL_GetTicks();\n"},
-       &Layout::SdlFaults,
-       "host/headless/host.cpp:1 names SDL"},
-      {{"gadgets/thing.cpp", "\n"}, &Layout::RoomFaults, "gadgets/thing.cpp is in no room"},
-      {{"play/bat.cpp", "#include \"gadgets/thing.h\"\n"},
-       &Layout::RoomFaults,
-       "play/bat.cpp:1 includes \"gadgets/thing.h\", which is in no room"},
-  };
-  for (const Case& c : cases) {
+  for (const WrongFile& c : wrongFiles) {
     SCOPED_TRACE(c.wrong.path + ": " + c.wrong.text);
     const std::vector<std::string> faults = (Layout(With(SoundTree(), c.wrong)).*c.rule)();
     ASSERT_EQ(faults.size(), 1u) << Lines(faults);

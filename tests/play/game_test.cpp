@@ -204,18 +204,47 @@ struct MenuOutcomeCase {
   int choice;
 };
 
+// Five seconds in, after the menu's item `choice`: the turn still on (the top left brick
+// of level 1 stands), lost (the sweep is wiping it) or the game over (a grey play area).
+void ExpectFiveSecondsIn(const SpriteSet& sprites, const testing::Shot& fiveIn, int choice) {
+  if (choice == 1) {
+    EXPECT_TRUE(testing::ShotShowsPicture(fiveIn, 56, 153, sprites.field, stoneBrickSprite));
+  } else if (choice == 2) {  // the sweep's left line has passed, its right one not yet
+    EXPECT_FALSE(testing::ShotShowsPicture(fiveIn, 56, 153, sprites.field, stoneBrickSprite));
+    for (int y = 153; y <= 168; ++y) EXPECT_EQ(testing::ShotAttr(fiveIn, 56, y), 0);
+  } else {
+    EXPECT_EQ(testing::ShotAttr(fiveIn, 60, 160), 8);
+  }
+}
+
+// After ANNA's give-up: BORIS announced on his level 1 with ten lives, then ANNA back
+// with a life less on level 2, loaded afresh.
+void ExpectTheTurnsAfterAGiveUp(const SpriteSet& sprites, const testing::Shot& borisTurn,
+                                const testing::Shot& annaBack) {
+  EXPECT_TRUE(testing::ShotShowsText(borisTurn, 14, 19, " 2 -BORIS", 12));  // announced
+  EXPECT_TRUE(testing::ShotShowsText(borisTurn, 15, 22, " 1 ", 10));
+  EXPECT_TRUE(testing::ShotShowsText(borisTurn, 2, 37, " 10 ", 12));
+  EXPECT_TRUE(testing::ShotShowsText(annaBack, 14, 19, " 1 -ANNA", 12));
+  EXPECT_TRUE(testing::ShotShowsText(annaBack, 15, 22, " 2 ", 10));
+  EXPECT_TRUE(testing::ShotShowsText(annaBack, 2, 37, " 9 ", 12));
+  // Level 2 afresh: its top row starts with an empty cell and a cyan brick.
+  EXPECT_TRUE(testing::ShotShowsPicture(annaBack, 56, 153, sprites.blank, blankSprite));
+  EXPECT_TRUE(testing::ShotShowsPicture(annaBack, 72, 153, sprites.field, cyanBrickSprite));
+}
+
+const MenuOutcomeCase menuOutcomeCases[] = {
+    {"launch phase, back to the game", false, 1},
+    {"launch phase, give up", false, 2},
+    {"launch phase, game over", false, 3},
+    {"in play, back to the game", true, 1},
+    {"in play, give up", true, 2},
+    {"in play, game over", true, 3},
+};
+
 TEST_F(GameTest, InGameMenuChoicesDecideTheTurnAndTheGame) {
-  const MenuOutcomeCase cases[] = {
-      {"launch phase, back to the game", false, 1},
-      {"launch phase, give up", false, 2},
-      {"launch phase, game over", false, 3},
-      {"in play, back to the game", true, 1},
-      {"in play, give up", true, 2},
-      {"in play, game over", true, 3},
-  };
   host.SetTimeLimit(1000);
   names = {"", "ANNA", "BORIS"};
-  for (const MenuOutcomeCase& c : cases) {
+  for (const MenuOutcomeCase& c : menuOutcomeCases) {
     SCOPED_TRACE(c.what);
     LevelDir dir;
     scores = {0, 30, 20};
@@ -243,30 +272,13 @@ TEST_F(GameTest, InGameMenuChoicesDecideTheTurnAndTheGame) {
     PlayGame(sprites, {2, names, scores}, 1);
 
     EXPECT_EQ(TonesOf(100, 1) - warbles, c.choice == 2 ? 2 : 0);
-    if (c.choice == 1) {
-      EXPECT_TRUE(testing::ShotShowsPicture(fiveIn, 56, 153, sprites.field, stoneBrickSprite));
-    } else if (c.choice == 2) {  // the sweep's left line has passed, its right one not yet
-      EXPECT_FALSE(testing::ShotShowsPicture(fiveIn, 56, 153, sprites.field, stoneBrickSprite));
-      for (int y = 153; y <= 168; ++y) EXPECT_EQ(testing::ShotAttr(fiveIn, 56, y), 0);
-    } else {
-      EXPECT_EQ(testing::ShotAttr(fiveIn, 60, 160), 8);
-    }
+    ExpectFiveSecondsIn(sprites, fiveIn, c.choice);
     if (c.choice == 3) {
       EXPECT_EQ(scores, (PlayerNumbers{0, 30, 20}));
       EXPECT_NE(FileText(dir.Path() / "Zentrik.his").find("\"ANNA\",30\r\n\"BORIS\",20\r\n"),
                 std::string::npos);
     }
-    if (c.choice == 2) {
-      EXPECT_TRUE(testing::ShotShowsText(borisTurn, 14, 19, " 2 -BORIS", 12));  // announced
-      EXPECT_TRUE(testing::ShotShowsText(borisTurn, 15, 22, " 1 ", 10));
-      EXPECT_TRUE(testing::ShotShowsText(borisTurn, 2, 37, " 10 ", 12));
-      EXPECT_TRUE(testing::ShotShowsText(annaBack, 14, 19, " 1 -ANNA", 12));
-      EXPECT_TRUE(testing::ShotShowsText(annaBack, 15, 22, " 2 ", 10));
-      EXPECT_TRUE(testing::ShotShowsText(annaBack, 2, 37, " 9 ", 12));
-      // Level 2 afresh: its top row starts with an empty cell and a cyan brick.
-      EXPECT_TRUE(testing::ShotShowsPicture(annaBack, 56, 153, sprites.blank, blankSprite));
-      EXPECT_TRUE(testing::ShotShowsPicture(annaBack, 72, 153, sprites.field, cyanBrickSprite));
-    }
+    if (c.choice == 2) ExpectTheTurnsAfterAGiveUp(sprites, borisTurn, annaBack);
   }
 }
 

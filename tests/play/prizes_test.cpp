@@ -34,14 +34,15 @@ struct CatchCase {
 
 // Released from column 13 in cycle 1, the coin is in column 16 after cycle 3's pixel
 // steps: caught at the start of cycle 4 beside the bat, else gone at the start of 5.
+const CatchCase catchCases[] = {
+    {"lowest segment in the coin's row", 5, 4, 0},
+    {"upper segment in the coin's row", 6, 4, 0},
+    {"bat below the coin's row", 7, 0, 5},
+    {"bat above the coin's row", 4, 0, 5},
+};
+
 TEST_F(PrizesTest, CoinFromColumn13IsCaughtAtTheStartOfItsFourthCycle) {
-  const CatchCase cases[] = {
-      {"lowest segment in the coin's row", 5, 4, 0},
-      {"upper segment in the coin's row", 6, 4, 0},
-      {"bat below the coin's row", 7, 0, 5},
-      {"bat above the coin's row", 4, 0, 5},
-  };
-  for (const CatchCase& c : cases) {
+  for (const CatchCase& c : catchCases) {
     SCOPED_TRACE(c.what);
     ClearPage();
     turn = TurnState{};
@@ -135,24 +136,25 @@ struct PrizeCase {
   int crossedOutY;  // 0: none
 };
 
+const PrizeCase prizeCases[] = {
+    {"no coins: nothing", 0, 2, 0, 0, 10, 0, 2, 0, 0, 10, 0},
+    {"one coin: the long bat", 1, 2, 0, 0, 10, 0, 3, 0, 0, 10, 1},
+    {"two coins: the long bat", 2, 2, 0, 0, 10, 0, 3, 0, 0, 10, 1},
+    {"one coin, long bat taken: the coin stays", 1, 3, 0, 0, 10, 1, 3, 0, 0, 10, 0},
+    {"two coins, long bat taken: they stay", 2, 3, 0, 0, 10, 2, 3, 0, 0, 10, 0},
+    {"three coins: three balls", 3, 2, 0, 0, 10, 0, 2, 1, 0, 10, 48},
+    {"four coins, long bat free: still three balls", 4, 2, 0, 0, 10, 0, 2, 1, 0, 10, 48},
+    {"three coins, balls chosen: stay", 3, 3, 1, 0, 10, 3, 3, 1, 0, 10, 0},
+    {"three coins, balls split: stay", 3, 3, 2, 0, 10, 3, 3, 2, 0, 10, 0},
+    {"five coins: the barrier", 5, 2, 0, 0, 10, 0, 2, 0, 1, 10, 96},
+    {"six coins, barrier up: stay", 6, 2, 0, 1, 10, 6, 2, 0, 1, 10, 0},
+    {"seven coins: a life", 7, 3, 2, 1, 10, 0, 3, 2, 1, 11, 0},
+    {"seven coins at 98 lives", 7, 2, 0, 0, 98, 0, 2, 0, 0, 99, 0},
+    {"seven coins at 99 lives: still 99, coins spent", 7, 2, 0, 0, 99, 0, 2, 0, 0, 99, 0},
+};
+
 TEST_F(PrizesTest, SpaceSpendsTheCoinsOnThePrizeTheirNumberBuys) {
-  const PrizeCase cases[] = {
-      {"no coins: nothing", 0, 2, 0, 0, 10, 0, 2, 0, 0, 10, 0},
-      {"one coin: the long bat", 1, 2, 0, 0, 10, 0, 3, 0, 0, 10, 1},
-      {"two coins: the long bat", 2, 2, 0, 0, 10, 0, 3, 0, 0, 10, 1},
-      {"one coin, long bat taken: the coin stays", 1, 3, 0, 0, 10, 1, 3, 0, 0, 10, 0},
-      {"two coins, long bat taken: they stay", 2, 3, 0, 0, 10, 2, 3, 0, 0, 10, 0},
-      {"three coins: three balls", 3, 2, 0, 0, 10, 0, 2, 1, 0, 10, 48},
-      {"four coins, long bat free: still three balls", 4, 2, 0, 0, 10, 0, 2, 1, 0, 10, 48},
-      {"three coins, balls chosen: stay", 3, 3, 1, 0, 10, 3, 3, 1, 0, 10, 0},
-      {"three coins, balls split: stay", 3, 3, 2, 0, 10, 3, 3, 2, 0, 10, 0},
-      {"five coins: the barrier", 5, 2, 0, 0, 10, 0, 2, 0, 1, 10, 96},
-      {"six coins, barrier up: stay", 6, 2, 0, 1, 10, 6, 2, 0, 1, 10, 0},
-      {"seven coins: a life", 7, 3, 2, 1, 10, 0, 3, 2, 1, 11, 0},
-      {"seven coins at 98 lives", 7, 2, 0, 0, 98, 0, 2, 0, 0, 99, 0},
-      {"seven coins at 99 lives: still 99, coins spent", 7, 2, 0, 0, 99, 0, 2, 0, 0, 99, 0},
-  };
-  for (const PrizeCase& c : cases) {
+  for (const PrizeCase& c : prizeCases) {
     SCOPED_TRACE(c.what);
     SetScreen(Graphics16, 0, 0);
     ClearPage();

@@ -13,63 +13,69 @@ CommandLine Parse(const std::vector<std::string_view>& arguments) {
   return ParseCommandLine(arguments);
 }
 
+// A command line of options only, the action it asks for and the options it gives.
+struct OptionsCase {
+  std::vector<std::string_view> arguments;
+  CommandAction action;
+  ProgramOptions options;
+};
+const ProgramOptions defaults{};
+
+// The default options changed by `change`.
+template <typename Change>
+ProgramOptions with(Change change) {
+  ProgramOptions options = defaults;
+  change(options);
+  return options;
+}
+
+const OptionsCase optionsCases[] = {
+    {{}, CommandAction::Run, defaults},
+    {{"--help"}, CommandAction::ShowHelp, defaults},
+    {{"-h"}, CommandAction::ShowHelp, defaults},
+    {{"--version"}, CommandAction::ShowVersion, defaults},
+    {{"--fullscreen"}, CommandAction::Run, with([](auto& o) { o.fullscreen = true; })},
+    {{"--user-files"}, CommandAction::Run, with([](auto& o) { o.userFiles = true; })},
+    {{"--scale", "3"}, CommandAction::Run, with([](auto& o) { o.windowScale = 3; })},
+    {{"--scale=12"}, CommandAction::Run, with([](auto& o) { o.windowScale = 12; })},
+    {{"--volume", "0"}, CommandAction::Run, with([](auto& o) { o.volumePercent = 0; })},
+    {{"--volume=55"}, CommandAction::Run, with([](auto& o) { o.volumePercent = 55; })},
+    {{"--levels", "my levels.dat"}, CommandAction::Run, with([](auto& o) {
+       o.levelFile = "my levels.dat";
+     })},
+    {{"--levels=-odd.dat"}, CommandAction::Run, with([](auto& o) { o.levelFile = "-odd.dat"; })},
+    // The last of an option given twice counts.
+    {{"--scale", "2", "--scale", "4"}, CommandAction::Run, with([](auto& o) {
+       o.windowScale = 4;
+     })},
+    {{"--user-files", "--fullscreen", "--volume", "20", "--scale", "1"},
+     CommandAction::Run,
+     with([](auto& o) {
+       o.userFiles = true;
+       o.fullscreen = true;
+       o.volumePercent = 20;
+       o.windowScale = 1;
+     })},
+    // The edited file is optional: a next argument that is an option is not it.
+    {{"--edit"}, CommandAction::Run, with([](auto& o) { o.edit = true; })},
+    {{"--edit", "new.dat"}, CommandAction::Run, with([](auto& o) {
+       o.edit = true;
+       o.editFile = "new.dat";
+     })},
+    {{"--edit", "--fullscreen"}, CommandAction::Run, with([](auto& o) {
+       o.edit = true;
+       o.fullscreen = true;
+     })},
+    {{"--edit=-odd.dat"}, CommandAction::Run, with([](auto& o) {
+       o.edit = true;
+       o.editFile = "-odd.dat";
+     })},
+    // --help ends the parsing: what follows it is not looked at.
+    {{"--help", "--bogus"}, CommandAction::ShowHelp, defaults},
+};
+
 TEST(CommandLine, OptionsAndTheirValues) {
-  struct Case {
-    std::vector<std::string_view> arguments;
-    CommandAction action;
-    ProgramOptions options;
-  };
-  const ProgramOptions defaults;
-  auto with = [&](auto change) {
-    ProgramOptions options = defaults;
-    change(options);
-    return options;
-  };
-  const Case cases[] = {
-      {{}, CommandAction::Run, defaults},
-      {{"--help"}, CommandAction::ShowHelp, defaults},
-      {{"-h"}, CommandAction::ShowHelp, defaults},
-      {{"--version"}, CommandAction::ShowVersion, defaults},
-      {{"--fullscreen"}, CommandAction::Run, with([](auto& o) { o.fullscreen = true; })},
-      {{"--user-files"}, CommandAction::Run, with([](auto& o) { o.userFiles = true; })},
-      {{"--scale", "3"}, CommandAction::Run, with([](auto& o) { o.windowScale = 3; })},
-      {{"--scale=12"}, CommandAction::Run, with([](auto& o) { o.windowScale = 12; })},
-      {{"--volume", "0"}, CommandAction::Run, with([](auto& o) { o.volumePercent = 0; })},
-      {{"--volume=55"}, CommandAction::Run, with([](auto& o) { o.volumePercent = 55; })},
-      {{"--levels", "my levels.dat"}, CommandAction::Run, with([](auto& o) {
-         o.levelFile = "my levels.dat";
-       })},
-      {{"--levels=-odd.dat"}, CommandAction::Run, with([](auto& o) { o.levelFile = "-odd.dat"; })},
-      // The last of an option given twice counts.
-      {{"--scale", "2", "--scale", "4"}, CommandAction::Run, with([](auto& o) {
-         o.windowScale = 4;
-       })},
-      {{"--user-files", "--fullscreen", "--volume", "20", "--scale", "1"},
-       CommandAction::Run,
-       with([](auto& o) {
-         o.userFiles = true;
-         o.fullscreen = true;
-         o.volumePercent = 20;
-         o.windowScale = 1;
-       })},
-      // The edited file is optional: a next argument that is an option is not it.
-      {{"--edit"}, CommandAction::Run, with([](auto& o) { o.edit = true; })},
-      {{"--edit", "new.dat"}, CommandAction::Run, with([](auto& o) {
-         o.edit = true;
-         o.editFile = "new.dat";
-       })},
-      {{"--edit", "--fullscreen"}, CommandAction::Run, with([](auto& o) {
-         o.edit = true;
-         o.fullscreen = true;
-       })},
-      {{"--edit=-odd.dat"}, CommandAction::Run, with([](auto& o) {
-         o.edit = true;
-         o.editFile = "-odd.dat";
-       })},
-      // --help ends the parsing: what follows it is not looked at.
-      {{"--help", "--bogus"}, CommandAction::ShowHelp, defaults},
-  };
-  for (const Case& c : cases) {
+  for (const OptionsCase& c : optionsCases) {
     std::string line;
     for (const std::string_view argument : c.arguments) line += std::string(argument) + " ";
     SCOPED_TRACE(line);
