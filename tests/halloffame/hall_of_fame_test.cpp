@@ -234,6 +234,31 @@ TEST(HallOfFame, FileAndUpdate) {
   }
 }
 
+// The rows of the table after Ivan's 250 between Old's 300 and Mid's 200: where each
+// text begins and its colour.
+struct TableRow {
+  int row, column;
+  std::string_view text;
+  int colour;
+};
+const TableRow tableRows[] = {
+    {2, 14, "Лучшие игроки :"_cp, 13},
+    {3, 11, " 1.Old ", 12},
+    {3, 25, "   300", 12},
+    {4, 11, " 2.Ivan ", 14},
+    {4, 25, "   250", 14},
+    {5, 11, " 3.Mid ", 14},
+    {5, 25, "   200", 14},
+    {7, 11, " 5. ", 14},
+    {8, 11, " 6. ", 10},
+    {12, 11, "10. ", 10},
+    {12, 25, "     0", 10},
+    {13, 11, "11. ", 9},
+    {22, 11, "20. ", 9},
+    {22, 25, "     0", 9},
+    {23, 11, "Выход- любая клавиша"_cp, 11},
+};
+
 TEST(HallOfFame, TableShowsPlacesNamesScoresInBandsBetweenBrickColumns) {
   checks::TempWorkDir directory;
   testing::RecordingHost host;
@@ -257,29 +282,7 @@ TEST(HallOfFame, TableShowsPlacesNamesScoresInBandsBetweenBrickColumns) {
   const testing::Picture shown = testing::PagePicture(0);
   EXPECT_TRUE(std::equal(shown.begin() + 320, shown.end(), table.begin() + 320))
       << "the table is wiped onto page 0";
-  struct Row {
-    int row, column;
-    std::string_view text;
-    int colour;
-  };
-  const Row rows[] = {
-      {2, 14, "Лучшие игроки :"_cp, 13},
-      {3, 11, " 1.Old ", 12},
-      {3, 25, "   300", 12},
-      {4, 11, " 2.Ivan ", 14},
-      {4, 25, "   250", 14},
-      {5, 11, " 3.Mid ", 14},
-      {5, 25, "   200", 14},
-      {7, 11, " 5. ", 14},
-      {8, 11, " 6. ", 10},
-      {12, 11, "10. ", 10},
-      {12, 25, "     0", 10},
-      {13, 11, "11. ", 9},
-      {22, 11, "20. ", 9},
-      {22, 25, "     0", 9},
-      {23, 11, "Выход- любая клавиша"_cp, 11},
-  };
-  for (const Row& r : rows) {
+  for (const TableRow& r : tableRows) {
     EXPECT_TRUE(testing::RowShowsText(0, r.row, r.column, r.text, r.colour))
         << "row " << r.row << ", column " << r.column;
   }

@@ -79,42 +79,44 @@ class HallSafetyTest : public ::testing::Test {
   SpriteBank sprites{};
 };
 
+// A damaged table: the records kept from it and the line of its first damage.
+struct DamageCase {
+  const char* what;
+  std::string file;
+  std::vector<std::string> kept;
+  int line;
+};
+const std::string threeRecords = Table({"Ann", "Bob", "Cid"}, 3);
+const DamageCase damageCases[] = {
+    {"a last record torn in its name", threeRecords + "\"Da", {"Ann", "Bob", "Cid"}, 4},
+    {"a last record torn after its comma", threeRecords + "\"Dan\",", {"Ann", "Bob", "Cid"}, 4},
+    {"a last record torn before its comma", threeRecords + "\"Dan\"", {"Ann", "Bob", "Cid"}, 4},
+    {"a garbage line in the middle",
+     Table({"Ann"}, 1) + "garbage here\r\n" + Table({"Bob", "Cid"}, 2),
+     {"Ann", "Bob", "Cid"},
+     2},
+    {"a byte 0 in a record",
+     Table({"Ann"}, 1) + "\"Bo\0b\",90\r\n"s + "\"Cid\",80\r\n",
+     {"Ann", "Cid"},
+     2},
+    {"a block of zero bytes over a line",
+     Table({"Ann"}, 1) + std::string(9, '\0') + "\r\n\"Cid\",80\r\n",
+     {"Ann", "Cid"},
+     2},
+    {"a score that is no number",
+     Table({"Ann"}, 1) + "\"Bob\",9x9\r\n\"Cid\",80\r\n",
+     {"Ann", "Cid"},
+     2},
+    {"a record with a field too many", "\"Ann\",100,5\r\n\"Bob\",90\r\n", {"Bob"}, 1},
+    {"an empty line", Table({"Ann"}, 1) + "\r\n" + Table({"Bob"}, 1), {"Ann", "Bob"}, 2},
+    {"a quote that is never closed", "\"Ann,100\r\n\"Bob\",90\r\n", {"Bob"}, 1},
+};
+
 // A torn last record, a garbage line, a byte 0 and their kin: the game that ends next
 // keeps every sound record, enters its score and saves a sound table; the damaged file
 // is copied aside unchanged, and the damage is told in one line naming the file.
 TEST_F(HallSafetyTest, ADamagedTableCostsOnlyItsDamagedRecords) {
-  const std::string three = Table({"Ann", "Bob", "Cid"}, 3);
-  struct Case {
-    const char* what;
-    std::string file;
-    std::vector<std::string> kept;
-    int line;
-  };
-  const Case cases[] = {
-      {"a last record torn in its name", three + "\"Da", {"Ann", "Bob", "Cid"}, 4},
-      {"a last record torn after its comma", three + "\"Dan\",", {"Ann", "Bob", "Cid"}, 4},
-      {"a last record torn before its comma", three + "\"Dan\"", {"Ann", "Bob", "Cid"}, 4},
-      {"a garbage line in the middle",
-       Table({"Ann"}, 1) + "garbage here\r\n" + Table({"Bob", "Cid"}, 2),
-       {"Ann", "Bob", "Cid"},
-       2},
-      {"a byte 0 in a record",
-       Table({"Ann"}, 1) + "\"Bo\0b\",90\r\n"s + "\"Cid\",80\r\n",
-       {"Ann", "Cid"},
-       2},
-      {"a block of zero bytes over a line",
-       Table({"Ann"}, 1) + std::string(9, '\0') + "\r\n\"Cid\",80\r\n",
-       {"Ann", "Cid"},
-       2},
-      {"a score that is no number",
-       Table({"Ann"}, 1) + "\"Bob\",9x9\r\n\"Cid\",80\r\n",
-       {"Ann", "Cid"},
-       2},
-      {"a record with a field too many", "\"Ann\",100,5\r\n\"Bob\",90\r\n", {"Bob"}, 1},
-      {"an empty line", Table({"Ann"}, 1) + "\r\n" + Table({"Bob"}, 1), {"Ann", "Bob"}, 2},
-      {"a quote that is never closed", "\"Ann,100\r\n\"Bob\",90\r\n", {"Bob"}, 1},
-  };
-  for (const Case& c : cases) {
+  for (const DamageCase& c : damageCases) {
     SCOPED_TRACE(c.what);
     for (const std::string& name : AsideFiles()) fs::remove(name);
     toldLines.clear();

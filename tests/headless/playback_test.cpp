@@ -18,16 +18,28 @@ namespace {
 constexpr int rateHz = 48000;
 constexpr std::size_t bufferFrames = 512;
 
+// Sixty times a sound effect, then a few pauses of play, as the machine's tones; their
+// samples as the host renders them.
+std::vector<float> PlayEffectsAndPauses(HeadlessHost& host) {
+  for (int pass = 0; pass < 60; ++pass) {
+    for (int tone = 0; tone < 3; ++tone) PlayTone(800 + 37 * pass + 100 * tone, 0.2);
+    for (int pause = 0; pause < 5; ++pause) PlayTone(30000, 0.3);
+  }
+  return host.RenderSamples(rateHz);
+}
+
+std::size_t AudibleSamples(const std::vector<float>& samples) {
+  std::size_t audible = 0;
+  for (float value : samples) audible += value != 0;
+  return audible;
+}
+
 TEST(PlaybackTest, DriftIsCorrectedOnlyInSilence) {
   for (double deviceSpeed : {1.05, 0.95, 1.0003}) {
     SCOPED_TRACE(deviceSpeed);
     HeadlessHost host;
     MachineScope machine(host);
-    for (int pass = 0; pass < 60; ++pass) {  // a sound effect, then a few pauses of play
-      for (int tone = 0; tone < 3; ++tone) PlayTone(800 + 37 * pass + 100 * tone, 0.2);
-      for (int pause = 0; pause < 5; ++pause) PlayTone(30000, 0.3);
-    }
-    const std::vector<float> reference = host.RenderSamples(rateHz);
+    const std::vector<float> reference = PlayEffectsAndPauses(host);
 
     TonePlayback playback(rateHz, 30'000'000, 2'000'000);
     std::vector<float> buffer(bufferFrames);
@@ -60,9 +72,7 @@ TEST(PlaybackTest, DriftIsCorrectedOnlyInSilence) {
         }
       }
     }
-    std::size_t audible = 0;
-    for (float value : reference) audible += value != 0;
-    EXPECT_EQ(heard.size(), audible);  // nothing audible was skipped
+    EXPECT_EQ(heard.size(), AudibleSamples(reference));  // nothing audible was skipped
     for (const auto& [sample, times] : heard) ASSERT_EQ(times, 1) << sample;  // or repeated
     if (deviceSpeed != 1.0003) {
       EXPECT_GT(playback.Corrections(), 10);

@@ -126,6 +126,36 @@ TEST(LevelPlay, FirstLevelIsQuickAndEveryLevelHasPrizes) {
   }
 }
 
+// No level of the fifty is a near-copy of another.
+void ExpectNoNearCopies(const std::vector<std::string>& records) {
+  for (std::size_t i = 0; i < 50; ++i) {
+    for (std::size_t j = i + 1; j < 50; ++j) {
+      const Likeness likeness = LikenessOf(records[i], records[j]);
+      EXPECT_LT(likeness.overlap, 0.9) << "levels " << i + 1 << " and " << j + 1;
+      EXPECT_LT(likeness.identical, 0.85) << "levels " << i + 1 << " and " << j + 1;
+    }
+  }
+}
+
+// Every prize is in play: on enough levels, and each of the dearer three in every
+// stretch from level 11 on; a player who taps the key can still buy three balls on most
+// levels and the life on some.
+void ExpectEveryPrizeInPlay(const std::vector<LevelReport>& reports) {
+  const PrizeLevels all = StretchPrizes(reports, 1, 50);
+  EXPECT_GE(all.threeBalls, 30);
+  EXPECT_GE(all.barrier, 15);
+  EXPECT_GE(all.life, 6);
+  for (int first = 11; first <= 41; first += stretchLength) {
+    const PrizeLevels stretch = StretchPrizes(reports, first, first + stretchLength - 1);
+    EXPECT_GT(stretch.threeBalls, 0) << "levels " << first << " on";
+    EXPECT_GT(stretch.barrier, 0) << "levels " << first << " on";
+    EXPECT_GT(stretch.life, 0) << "levels " << first << " on";
+  }
+  const PrizeLevels tapped = StretchPrizes(reports, 1, 50, &LevelReport::tapped);
+  EXPECT_GE(tapped.threeBalls, 40);
+  EXPECT_GE(tapped.life, 6);
+}
+
 // The figures the level set is designed to, from the perfect bat and the two
 // coin-seeking players on every level. One test, since playing all fifty levels is the costly part.
 TEST(LevelPlay, TheLevelSetMeetsItsDesignFigures) {
@@ -154,23 +184,7 @@ TEST(LevelPlay, TheLevelSetMeetsItsDesignFigures) {
     EXPECT_LE(r.held.coinGap, 60.0) << "level " << r.level;
     EXPECT_LE(r.tapped.coinGap, 60.0) << "level " << r.level;
   }
-  // Every prize is in play: on enough levels, and each of the dearer three in every
-  // stretch from level 11 on.
-  const PrizeLevels all = StretchPrizes(reports, 1, 50);
-  EXPECT_GE(all.threeBalls, 30);
-  EXPECT_GE(all.barrier, 15);
-  EXPECT_GE(all.life, 6);
-  for (int first = 11; first <= 41; first += stretchLength) {
-    const PrizeLevels stretch = StretchPrizes(reports, first, first + stretchLength - 1);
-    EXPECT_GT(stretch.threeBalls, 0) << "levels " << first << " on";
-    EXPECT_GT(stretch.barrier, 0) << "levels " << first << " on";
-    EXPECT_GT(stretch.life, 0) << "levels " << first << " on";
-  }
-  // A player who taps the key can still buy three balls on most levels and the life on
-  // some.
-  const PrizeLevels tapped = StretchPrizes(reports, 1, 50, &LevelReport::tapped);
-  EXPECT_GE(tapped.threeBalls, 40);
-  EXPECT_GE(tapped.life, 6);
+  ExpectEveryPrizeInPlay(reports);
   // A rest level in every stretch of ten.
   for (int first = 1; first <= 41; first += stretchLength) {
     const auto stretch = std::span(reports).subspan(first - 1, stretchLength);
@@ -178,14 +192,7 @@ TEST(LevelPlay, TheLevelSetMeetsItsDesignFigures) {
                             [&](const LevelReport& r) { return IsRestLevel(reports, r); }))
         << "levels " << first << " on";
   }
-  // No level is a near-copy of another.
-  for (std::size_t i = 0; i < 50; ++i) {
-    for (std::size_t j = i + 1; j < 50; ++j) {
-      const Likeness likeness = LikenessOf(records[i], records[j]);
-      EXPECT_LT(likeness.overlap, 0.9) << "levels " << i + 1 << " and " << j + 1;
-      EXPECT_LT(likeness.identical, 0.85) << "levels " << i + 1 << " and " << j + 1;
-    }
-  }
+  ExpectNoNearCopies(records);
   // The last ten levels ask half as much again of the bat as the first ten.
   const BatDemand start = StretchDemand(reports, 1, 10);
   const BatDemand end = StretchDemand(reports, 41, 50);

@@ -196,6 +196,42 @@ TEST_F(FileSafetyTest, ChainsOfLinksAsLongAsTheSystemFollows) {
   }
 }
 
+// A failing file operation and the error's detail it leaves, in the files that
+// EveryFailureNamesItsFileAndTheReason lays out.
+struct FailureCase {
+  const char* what;
+  std::function<void()> work;
+  std::string detail;
+};
+const FailureCase failureCases[] = {
+    {"a pipe", [] { OpenTextFile("pipe.his", ForInput); },
+     "Path/File access error / pipe.his: not a regular file (a pipe)"},
+    {"a folder replaced", [] { SaveRecords(1, "folder.his"); },
+     "Path/File access error / folder.his: not a regular file (a folder)"},
+    {"a missing file", [] { OpenTextFile("Zentrik.dat", ForInput); },
+     "File not found / Zentrik.dat: no such file"},
+    {"a file too long", [] { OpenTextFile("big.txt", ForInput); },
+     "Path/File access error / big.txt: larger than 1 MiB"},
+    {"a full disk",
+     [] {
+       InjectWriteFailure(5, ENOSPC);
+       SaveRecords(2);
+     },
+     "Disk full / Zentrik.his: disk full"},
+    {"a player's folder that is a dangling link",
+     [] {
+       SetPlayerDirectory("gone");
+       SaveRecords(1);
+     },
+     "Path/File access error / gone: a link to a missing folder"},
+    {"a player's folder that is a file",
+     [] {
+       SetPlayerDirectory("plain/zentrik");
+       SaveRecords(1);
+     },
+     "Path/File access error / plain/zentrik: not a folder"},
+};
+
 // Every failure names its file (or folder) and the reason in one line; the error's own
 // name, for the report on the screen, stays what it was.
 TEST_F(FileSafetyTest, EveryFailureNamesItsFileAndTheReason) {
@@ -204,40 +240,7 @@ TEST_F(FileSafetyTest, EveryFailureNamesItsFileAndTheReason) {
   Put("big.txt", std::string(maxTextFileBytes + 1, 'a'));
   Put("plain", "");
   fs::create_symlink("missing-folder", "gone");
-  struct Case {
-    const char* what;
-    std::function<void()> work;
-    std::string detail;
-  };
-  const Case cases[] = {
-      {"a pipe", [] { OpenTextFile("pipe.his", ForInput); },
-       "Path/File access error / pipe.his: not a regular file (a pipe)"},
-      {"a folder replaced", [] { SaveRecords(1, "folder.his"); },
-       "Path/File access error / folder.his: not a regular file (a folder)"},
-      {"a missing file", [] { OpenTextFile("Zentrik.dat", ForInput); },
-       "File not found / Zentrik.dat: no such file"},
-      {"a file too long", [] { OpenTextFile("big.txt", ForInput); },
-       "Path/File access error / big.txt: larger than 1 MiB"},
-      {"a full disk",
-       [] {
-         InjectWriteFailure(5, ENOSPC);
-         SaveRecords(2);
-       },
-       "Disk full / Zentrik.his: disk full"},
-      {"a player's folder that is a dangling link",
-       [] {
-         SetPlayerDirectory("gone");
-         SaveRecords(1);
-       },
-       "Path/File access error / gone: a link to a missing folder"},
-      {"a player's folder that is a file",
-       [] {
-         SetPlayerDirectory("plain/zentrik");
-         SaveRecords(1);
-       },
-       "Path/File access error / plain/zentrik: not a folder"},
-  };
-  for (const Case& c : cases) {
+  for (const FailureCase& c : failureCases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Detail(c.work), c.detail);
     InjectWriteFailure(-1, 0);
