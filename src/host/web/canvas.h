@@ -27,12 +27,14 @@ class Canvas {
     int width = 0;
     int height = 0;
   };
-  ChangedArea ChangedSincePrevious(int width, int height) const;
+  ChangedArea ChangedSincePrevious() const;
+  void ColourRows(int top, int bottom);
 
+  // The snapshot being presented and the one presented before it.
   std::unique_ptr<PresentedFrame> frame_;
-  std::vector<std::uint32_t> rgb_;
+  std::unique_ptr<PresentedFrame> previous_;
+  // The presented picture as RGBA bytes: only the rows that changed are coloured again.
   std::vector<std::uint8_t> rgba_;
-  std::vector<std::uint8_t> previous_;
 };
 
 }  // namespace zentrik
