@@ -5,7 +5,8 @@
 // - the text field #typing, which a phone's keyboard or an input method types into: text
 //   arrives as input and composition events, not as key events, and goes to the game as
 //   characters; Backspace and Enter come as keys or as the field's own edits;
-// - gamepads (the Gamepad API), read on the browser's frames while one is connected;
+// - gamepads (the Gamepad API), looked for while the game waits for the player and read
+//   on the browser's frames once one is connected;
 // - the page being hidden or frozen, which holds the game and its sound.
 mergeInto(LibraryManager.library, {
   $ZentrikInputs__deps: ['$ZentrikPage'],
@@ -13,6 +14,10 @@ mergeInto(LibraryManager.library, {
     heldControls: [],  // the release of every control held now
     padsRead: {},      // per pad index, what was last handed on
     padsPolled: false,
+    padSeen: false,    // a pad has connected: pads are listened for from then on
+    lookingForPads: false,
+    lastAwaitedMs: 0,
+    lookForPadsMs: 2000,  // how long after the game last waited for the player
     frozen: false,
 
     control: function (code, down) {
@@ -170,6 +175,34 @@ mergeInto(LibraryManager.library, {
       }
       return connected;
     },
+    // The browser polls its pads on a thread of its own (some 2-3 % of a processor) for
+    // as long as a page listens for them, and shows a pad to a page only when one of its
+    // buttons is pressed while it listens. The page listens while the game waits for the
+    // player (a key wait, or a picture standing still: a menu, a screen to read, a ball
+    // waiting for its launch), and for 2 s after; in play without a pad it does not, so
+    // a pad plugged in meanwhile is found when the game next waits. Once a pad has
+    // connected it is listened for always.
+    lookForPads: function () {
+      ZentrikInputs.lastAwaitedMs = performance.now();
+      if (ZentrikInputs.lookingForPads || ZentrikInputs.padSeen) return;
+      ZentrikInputs.lookingForPads = true;
+      window.addEventListener('gamepadconnected', ZentrikInputs.padConnected);
+      var stopLooking = function () {
+        if (ZentrikInputs.padSeen) return;
+        var sinceMs = performance.now() - ZentrikInputs.lastAwaitedMs;
+        if (sinceMs < ZentrikInputs.lookForPadsMs) {
+          setTimeout(stopLooking, ZentrikInputs.lookForPadsMs - sinceMs);
+          return;
+        }
+        window.removeEventListener('gamepadconnected', ZentrikInputs.padConnected);
+        ZentrikInputs.lookingForPads = false;
+      };
+      setTimeout(stopLooking, ZentrikInputs.lookForPadsMs);
+    },
+    padConnected: function () {
+      ZentrikInputs.padSeen = true;
+      ZentrikInputs.pollPads();
+    },
     pollPads: function () {
       if (ZentrikInputs.padsPolled) return;
       ZentrikInputs.padsPolled = true;
@@ -212,8 +245,7 @@ mergeInto(LibraryManager.library, {
       }
       // A touch starts the sound at its end, which is when a browser allows it.
       window.addEventListener('touchend', function () { ZentrikPage.startSound(); }, true);
-      window.addEventListener('gamepadconnected', ZentrikInputs.pollPads);
-      ZentrikInputs.pollPads();
+      ZentrikPage.onPlayerAwaited = ZentrikInputs.lookForPads;
       document.addEventListener('visibilitychange', ZentrikInputs.hiddenChanged);
       document.addEventListener('freeze', function () {
         ZentrikInputs.frozen = true;

@@ -3,6 +3,11 @@
 mergeInto(LibraryManager.library, {
   $ZentrikPage: {
     wakeOnKey: null,  // ends a key wait early
+    // Told whenever the game waits for a key or its picture has stood still for a while
+    // (a screen waits for the player).
+    onPlayerAwaited: null,
+    stillPictureMs: 500,
+    pictureChangedMs: 0,
     audio: null,
     canvas: function () { return document.getElementById('screen'); },
     // Starts the page's audio; browsers allow it only from a key or a click.
@@ -186,6 +191,8 @@ mergeInto(LibraryManager.library, {
         wakeUp();
       };
       if (wakeOnKey) ZentrikPage.wakeOnKey = finish;
+      var awaited = wakeOnKey || performance.now() - ZentrikPage.pictureChangedMs >= ZentrikPage.stillPictureMs;
+      if (awaited && ZentrikPage.onPlayerAwaited) ZentrikPage.onPlayerAwaited();
       // A timer counts whole milliseconds, cut short: rounded up, the wait is not over
       // early, which would cost a run of short waits for its last fraction. A timer set
       // from a timer's own callback may be held back to 4 ms; set from a message it is
@@ -207,6 +214,7 @@ mergeInto(LibraryManager.library, {
     }
     picture.data.set(HEAPU8.subarray(rgba + 4 * width * y, rgba + 4 * width * (y + changedHeight)), 4 * width * y);
     ZentrikPage.pictureMode = mode;
+    ZentrikPage.pictureChangedMs = performance.now();
     var changed = ZentrikPage.changed;
     if (changed) {
       var right = Math.max(changed.x + changed.width, x + changedWidth);
