@@ -9,7 +9,9 @@
 //                                               npm ci in tests/web)
 // With --idle-memory MINUTES it instead leaves the page on its main menu that long and
 // samples the private memory the page's renderer has written every 30 s: the spread after the first 10 minutes
-// (--page FOLDER: the page built in FOLDER, by default build/web/site).
+// (--page FOLDER: the page built in FOLDER, by default build/web/site). With --silent the
+// page has no Web Audio (as the peer plays no sound), to compare the two pictures' cost
+// alone; the siren is then not recorded.
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -84,9 +86,10 @@ function spread(values) {
 
 const format = (value, digits = 3) => value.toFixed(digits);
 
-async function measureIntroMenuAndPlay() {
+async function measureIntroMenuAndPlay(silent) {
   const browser = await openBrowser();
   const { page } = browser;
+  if (silent) await page.addInitScript(() => { window.AudioContext = undefined; window.webkitAudioContext = undefined; });
   const pictures = replay('20 snap menu.png\n20 Enter\n22 snap name.png\n22 Enter\n31 snap launch.png\n40 quit\n');
   await page.goto(browser.url);
   for (const [name, png] of Object.entries(pictures)) await learnPicture(page, name, png);
@@ -130,7 +133,7 @@ async function measureIntroMenuAndPlay() {
   const playWall = (performance.now() - playFrom) / 1000;
   const framesTo = await Promise.all([page.evaluate(() => Module.framesShown), peer.page.evaluate(() => window.framesShown)]);
   await peer.close();
-  console.log(`browser processor time in play: the page ${format(100 * playCpu[0] / playWall, 1)} % of a core, ` +
+  console.log(`browser processor time in play: the page${silent ? ' without sound' : ''} ${format(100 * playCpu[0] / playWall, 1)} % of a core, ` +
               `the every-frame peer ${format(100 * playCpu[1] / playWall, 1)} % over the same ${format(playWall, 1)} s; ` +
               `pictures shown a second: the page ${format((framesTo[0] - framesFrom[0]) / playWall, 1)}, the peer ${format((framesTo[1] - framesFrom[1]) / playWall, 1)}`);
   const timeline = await pageNumbers(page, 'zentrik_tone_timeline');
@@ -255,8 +258,10 @@ if (idleMemory >= 0) {
                           pageFolder >= 0 ? process.argv[pageFolder + 1] : site);
   process.exit(0);
 }
+const silent = process.argv.includes('--silent');
 console.log(`page size gzipped: ${gzippedPageBytes()} bytes (${readdirSync(site).join(', ')})`);
-await measureIntroMenuAndPlay();
+await measureIntroMenuAndPlay(silent);
+if (silent) process.exit(0);
 const recording = await recordTheSiren();
 const wavPath = join(root, 'build/web/page-sound.wav');
 writeWav(wavPath, recording);
