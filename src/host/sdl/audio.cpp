@@ -16,7 +16,7 @@
 namespace zentrik {
 namespace {
 constexpr int sampleRateHz = 48000;
-constexpr int bufferFrames = 512;
+constexpr int bufferFrames = 1024;
 constexpr std::int64_t latencyNs = 30'000'000;
 constexpr std::int64_t driftToleranceNs = 2'000'000;
 // The replay needs only the tones around its position.

@@ -22,6 +22,7 @@
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/thread_priority.h"
 #include "host/sdl/window_icon.h"
+#include "host/sdl/window_wait.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/quit_signals.h"
@@ -43,14 +44,18 @@ constexpr std::int64_t eventWakeMarginNs = 1'200'000;
 // pads this often.
 constexpr int padLookoutMs = 1000;
 
-// The event that wakes a sleeping main loop from another thread.
+// The event that wakes a sleeping main loop from another thread, and the wait that a
+// ticking one sleeps in.
 std::atomic<Uint32> wakeEvent{0};
+std::atomic<WindowWait*> tickingWait{nullptr};
 
 // What the main loop and the game thread work with for one run: the host, the window's
-// presenter, the speaker, the event that says the game has ended, and the gamepads.
+// presenter and the wait between its frames, the speaker, the event that says the game
+// has ended, and the gamepads.
 struct SdlRoom {
   SdlHost& host;
   Presenter& presenter;
+  WindowWait& windowWait;
   SdlAudio& speaker;
   Uint32 gameEndedEvent;
   Gamepads& gamepads;
@@ -62,6 +67,7 @@ class MainLoop {
   explicit MainLoop(const SdlRoom& room)
       : host_(room.host),
         presenter_(room.presenter),
+        windowWait_(room.windowWait),
         speaker_(room.speaker),
         gameEndedEvent_(room.gameEndedEvent),
         gamepads_(room.gamepads) {}
@@ -106,9 +112,10 @@ class MainLoop {
     nextFrame_ = std::max(nextFrame_, FrameAfterNs(host_.NowNs()));
   }
 
-  // Sleeps until the next frame or key repeat is due, or an event comes. Events are
-  // waited for in whole milliseconds; the last fraction before the frame or repeat is
-  // slept on the monotonic clock, so that frames come at their exact times.
+  // Sleeps until the next frame or key repeat is due, or an event comes: in one wait on
+  // the window's connection where there is one, else events are waited for in whole
+  // milliseconds and the last fraction before the frame or repeat is slept on the
+  // monotonic clock. Either way frames come at their exact times.
   void WaitForEvent() {
     const std::int64_t frameNs = FrameTimeNs(nextFrame_);
     std::int64_t waitNs = frameNs - host_.NowNs();
@@ -122,6 +129,10 @@ class MainLoop {
       }
     }
     if (waitNs <= 0) return;
+    if (windowWait_.Available()) {
+      windowWait_.WaitFor(waitNs);
+      return;
+    }
     const std::int64_t eventWaitMs = (waitNs - eventWakeMarginNs) / 1'000'000;
     if (eventWaitMs > 0) {
       SDL_Event event;
@@ -264,6 +275,7 @@ class MainLoop {
 
   SdlHost& host_;
   Presenter& presenter_;
+  WindowWait& windowWait_;
   SdlAudio& speaker_;
   const Uint32 gameEndedEvent_;
   KeyMapper mapper_;
@@ -294,6 +306,16 @@ void OfferOnlyWindowingDrivers() {
                                 (waylandDisplay != nullptr && *waylandDisplay == '/');
   const std::string offered = WindowingDrivers(available, waylandReachable);
   if (!offered.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, offered.c_str());
+}
+
+// A silent speaker needs no device: the game keeps its pace on the clock alone.
+void OpenSpeaker(SdlAudio& speaker, SdlHost& host, int volumePercent) {
+  if (volumePercent <= 0) return;
+  if (speaker.Open(host.Clock(), volumePercent)) {
+    host.SetSpeaker(&speaker);
+  } else {
+    std::fprintf(stderr, "zentrik: no sound device (%s); the game runs silently\n", SDL_GetError());
+  }
 }
 
 // The game on a thread of its own, the main loop on this one, until the game ends.
@@ -327,6 +349,7 @@ void WakeSdlMainLoop() {
   SDL_Event wake{};
   wake.type = wakeEvent.load();
   SDL_PushEvent(&wake);  // a full queue wakes the loop anyway
+  if (WindowWait* wait = tickingWait.load()) wait->Wake();
 }
 
 std::string WindowingDrivers(const std::vector<std::string>& available, bool waylandReachable) {
@@ -361,20 +384,18 @@ int RunSdlProgram(int (*game)(), const ProgramOptions& options) {
       InstallMachine(host);
       SetUpProgramFiles(options);
       SdlAudio speaker;
-      // A silent speaker needs no device: the game keeps its pace on the clock alone.
-      if (options.volumePercent > 0) {
-        if (speaker.Open(host.Clock(), options.volumePercent)) {
-          host.SetSpeaker(&speaker);
-        } else {
-          std::fprintf(stderr, "zentrik: no sound device (%s); the game runs silently\n",
-                       SDL_GetError());
-        }
-      }
+      OpenSpeaker(speaker, host, options.volumePercent);
 
       // Open until the last picture has gone, so that a pad button can end its hold too.
+      // Made before the pads, whose threads may wake it, and gone after them.
+      WindowWait windowWait;
+      if (windowWait.Open(SDL_GetWindowFromID(presenter.WindowId())))
+        tickingWait.store(&windowWait);
       Gamepads gamepads;
       gamepads.Open(WakeSdlMainLoop);
-      status = RunGameBesideMainLoop(game, {host, presenter, speaker, gameEndedEvent, gamepads});
+      status = RunGameBesideMainLoop(
+          game, {host, presenter, windowWait, speaker, gameEndedEvent, gamepads});
+      tickingWait.store(nullptr);
       // Left from the exit screen, not closed: its lines stay in the window a moment.
       const bool endsOnExitScreen = !options.edit;
       if (const std::int64_t holdNs =
