@@ -16,8 +16,12 @@
 namespace zentrik {
 namespace {
 constexpr int sampleRateHz = 48000;
+// A buffer of 21 ms: the sound server asks for a quarter of it at a time, each request a
+// wake-up of the device's thread; the replay's latency must stay above a buffer.
 constexpr int bufferFrames = 1024;
 constexpr std::int64_t latencyNs = 30'000'000;
+static_assert(latencyNs > std::int64_t{bufferFrames} * 1'000'000'000 / sampleRateHz + 5'000'000,
+              "the replay runs further behind the clock than a buffer lasts");
 constexpr std::int64_t driftToleranceNs = 2'000'000;
 // The replay needs only the tones around its position.
 constexpr std::size_t toneLogTones = 1024;
