@@ -123,6 +123,9 @@ void PushKey(SDL_Scancode scancode, const char* text) {
   up.type = SDL_KEYUP;
   up.key.state = SDL_RELEASED;
   SDL_PushEvent(&up);
+  // A keyboard's keys come on the display connection, which wakes the main loop between
+  // its ticks; events pushed from this thread do not.
+  WakeSdlMainLoop();
 }
 
 // --- Measurements -------------------------------------------------------------------------
