@@ -46,7 +46,7 @@ void WindowWait::WaitFor(std::int64_t waitNs) {
   }
 }
 
-void WindowWait::Wake() {
+void WindowWait::Wake() const {
   if (wakeUp_ >= 0) eventfd_write(wakeUp_, 1);
 }
 

@@ -24,7 +24,7 @@ class WindowWait {
   // the display has sent are first taken into SDL's queue: a pending one returns at once.
   void WaitFor(std::int64_t waitNs);
   // Ends a wait in progress, or the next one (any thread).
-  void Wake();
+  void Wake() const;
 
  private:
   int connection_ = -1;
