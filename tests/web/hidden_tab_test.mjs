@@ -1,6 +1,7 @@
 // A hidden page holds the game, as a minimized window does on the desktop: hidden in the
 // middle of play for 12 s, its canvas does not change by a pixel and the game's clock
-// (the tone clock) stands still; shown again, the ball moves on from where it was.
+// (the tone clock) stands still; shown again, the ball moves on from where it was, and a
+// key held when the page was hidden (its release then goes to another tab) is let go.
 // Playwright keeps every page visible, so the test sets the document's visibility state
 // and sends the visibilitychange event, as the browser does when the tab is left.
 import assert from 'node:assert/strict';
@@ -17,6 +18,8 @@ const gameScript = `
 31 quit
 `;
 const field = [24, 24, 272, 168];
+// The bat's column, right of the field where the ball flies.
+const batColumn = [296, 24, 4, 168];
 const hiddenMs = 12000;
 
 let browser;
@@ -32,18 +35,20 @@ async function setHidden(hidden) {
   }, hidden);
 }
 
-// The canvas's pixels, the game's clock and the last tone placed, all at one moment.
-function snapshot() {
-  return page.evaluate(() => {
+// The canvas's pixels (of `box`, by default all), the game's clock and the last tone
+// placed, all at one moment.
+function snapshot(box = null) {
+  return page.evaluate((area) => {
     const screen = document.getElementById('screen');
-    const pixels = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+    const [x, y, w, h] = area ?? [0, 0, screen.width, screen.height];
+    const pixels = screen.getContext('2d').getImageData(x, y, w, h).data;
     const count = Module._malloc(4);
     const tones = Module._zentrik_tone_timeline(count);
     const numbers = Module.HEAP32[count >> 2];
     Module._free(count);
     return { pixels: Array.from(pixels).join(','), gameMs: Module._zentrik_game_time(),
              lastToneMs: Module.HEAPF64[(tones >> 3) + numbers - 3] };
-  });
+  }, box);
 }
 
 test('a page hidden in the middle of play holds the game until it is shown', async () => {
@@ -58,6 +63,9 @@ test('a page hidden in the middle of play holds the game until it is shown', asy
   await waitForFrameWaits(page, 2);
   await page.keyboard.press('Space');
   await waitForPicture(page, 'launch.png', { box: field, differs: true });
+  // The bat moves up while Up is held; the page is left with it held.
+  await page.keyboard.down('ArrowUp');
+  await waitForPicture(page, 'launch.png', { box: batColumn, differs: true });
 
   await setHidden(true);
   const hidden = await snapshot();
@@ -84,5 +92,11 @@ test('a page hidden in the middle of play holds the game until it is shown', asy
   assert.ok(shown.lastToneMs > hidden.lastToneMs, 'the game goes on');
   assert.ok(shown.gameMs - hidden.gameMs < 2000,
             `${shown.gameMs - hidden.gameMs} ms of game time from hiding to the ball's next move`);
+  // Up was let go on hiding: over a second of play the bat stands, where a held key would
+  // repeat and move it.
+  const bat = await snapshot(batColumn);
+  await page.waitForFunction((ms) => Module._zentrik_game_time() >= ms, bat.gameMs + 1000, { polling: 50 });
+  assert.ok((await snapshot(batColumn)).pixels === bat.pixels, 'the bat moved: the key held on hiding is still held');
+  await page.keyboard.up('ArrowUp');
   assert.deepEqual(browser.errors, []);
 });
