@@ -5,8 +5,8 @@
 // for the player. The pictures are the headless host's of the same keys.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { browserForTheFile, learnPicture, replay, waitForFrameWaits,
-         waitForPicture } from './page_driver.mjs';
+import { browserForTheFile, learnPicture, openAtTheMenu, replay, startGameByKeys,
+         waitForFrameWaits, waitForPicture } from './page_driver.mjs';
 
 const gameScript = `
 20 snap menu.png
@@ -95,15 +95,9 @@ async function pushStick(y) {
 // The browser's polling of pads costs a share of a processor while a page listens.
 test('without a pad the page listens for one while the game waits for the player, not in play', async () => {
   const pictures = replay(keyboardScript);
-  await page.goto(browser.url);
-  for (const [name, png] of Object.entries(pictures)) await learnPicture(page, name, png);
-  await waitForPicture(page, 'menu.png');
+  await openAtTheMenu(page, browser.url, pictures);
   await page.waitForFunction(() => window.listeningForPads());
-  await page.keyboard.press('Enter');
-  await waitForPicture(page, 'name.png');
-  await page.keyboard.press('Enter');
-  await waitForPicture(page, 'launch.png');
-  await waitForFrameWaits(page, 2);
+  await startGameByKeys(page);
   await page.keyboard.press('Space');
   await page.waitForFunction(() => !window.listeningForPads(), null, { polling: 100, timeout: 20000 });
   await page.keyboard.press('KeyG');  // the game ends: its last screen waits for the player

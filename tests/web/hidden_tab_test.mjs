@@ -6,7 +6,7 @@
 // and sends the visibilitychange event, as the browser does when the tab is left.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { browserForTheFile, learnPicture, replay, waitForFrameWaits,
+import { browserForTheFile, openAtTheMenu, replay, startGameByKeys,
          waitForPicture } from './page_driver.mjs';
 
 const gameScript = `
@@ -53,14 +53,8 @@ function snapshot(box = null) {
 
 test('a page hidden in the middle of play holds the game until it is shown', async () => {
   const pictures = replay(gameScript);
-  await page.goto(browser.url);
-  for (const [name, png] of Object.entries(pictures)) await learnPicture(page, name, png);
-  await waitForPicture(page, 'menu.png');
-  await page.keyboard.press('Enter');
-  await waitForPicture(page, 'name.png');
-  await page.keyboard.press('Enter');
-  await waitForPicture(page, 'launch.png');
-  await waitForFrameWaits(page, 2);
+  await openAtTheMenu(page, browser.url, pictures);
+  await startGameByKeys(page);
   await page.keyboard.press('Space');
   await waitForPicture(page, 'launch.png', { box: field, differs: true });
   // The bat moves up while Up is held; the page is left with it held.

@@ -133,6 +133,25 @@ export async function waitForFrameWaits(page, count) {
                              { polling: 20, timeout: 60000 });
 }
 
+// Opens the page at `url`, learns the headless host's pictures of the script it plays
+// (name to PNG) and waits for its main menu.
+export async function openAtTheMenu(page, url, pictures) {
+  await page.goto(url);
+  for (const [name, png] of Object.entries(pictures)) await learnPicture(page, name, png);
+  await waitForPicture(page, 'menu.png');
+}
+
+// From the main menu to a game's launch phase by the keyboard: Enter starts a game,
+// Enter takes the name offered, and the launch phase has begun pacing its moves. The
+// script's pictures name.png and launch.png are the screens on the way.
+export async function startGameByKeys(page) {
+  await page.keyboard.press('Enter');
+  await waitForPicture(page, 'name.png');
+  await page.keyboard.press('Enter');
+  await waitForPicture(page, 'launch.png');
+  await waitForFrameWaits(page, 2);
+}
+
 // Types characters the way a Russian keyboard layout does: a key-down with the key's
 // character and its physical key, then the key-up.
 const russianLayout = { ж: 'Semicolon', е: 'KeyT', н: 'KeyY', я: 'KeyZ', и: 'KeyB', в: 'KeyD',

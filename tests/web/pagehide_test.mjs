@@ -2,7 +2,7 @@
 // page saves the game's score on its way out, and the page opened again keeps it.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { browserForTheFile, keptHallOfFame, learnPicture, replay, waitForFrameWaits,
+import { browserForTheFile, keptHallOfFame, openAtTheMenu, replay, startGameByKeys,
          waitForPicture } from './page_driver.mjs';
 
 // The same keys on the headless host, at moments when each picture has settled; the
@@ -29,14 +29,8 @@ browserForTheFile((opened) => ({ browser } = opened));
 test('a tab closed on the game-over screen keeps the game in the hall of fame', async () => {
   const page = browser.page;
   const pictures = replay(gameScript);
-  await page.goto(browser.url);
-  for (const [name, png] of Object.entries(pictures)) await learnPicture(page, name, png);
-  await waitForPicture(page, 'menu.png');
-  await page.keyboard.press('Enter');
-  await waitForPicture(page, 'name.png');
-  await page.keyboard.press('Enter');
-  await waitForPicture(page, 'launch.png');
-  await waitForFrameWaits(page, 2);
+  await openAtTheMenu(page, browser.url, pictures);
+  await startGameByKeys(page);
   await page.keyboard.press('Space');
   await waitForPicture(page, 'launch.png', { box: score, differs: true });
   await waitForPicture(page, 'launch.png', { box: field, differs: true });

@@ -16,7 +16,8 @@ import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { learnPicture, openBrowser, replay, root, site, waitForFrameWaits, waitForPicture } from '../../tests/web/page_driver.mjs';
+import { openAtTheMenu, openBrowser, replay, root, site, startGameByKeys, waitForFrameWaits,
+         waitForPicture } from '../../tests/web/page_driver.mjs';
 
 const intervalMs = 1000 / 70;
 const peerFolder = join(dirname(fileURLToPath(import.meta.url)), 'peer');
@@ -91,9 +92,7 @@ async function measureIntroMenuAndPlay(silent) {
   const { page } = browser;
   if (silent) await page.addInitScript(() => { window.AudioContext = undefined; window.webkitAudioContext = undefined; });
   const pictures = replay('20 snap menu.png\n20 Enter\n22 snap name.png\n22 Enter\n31 snap launch.png\n40 quit\n');
-  await page.goto(browser.url);
-  for (const [name, png] of Object.entries(pictures)) await learnPicture(page, name, png);
-  await waitForPicture(page, 'menu.png');
+  await openAtTheMenu(page, browser.url, pictures);
   const firstFrames = await page.evaluate(() => [Module.firstFrameMs, Module.firstIntroFrameMs]);
   console.log(`first picture on the canvas ${format(firstFrames[0], 0)} ms, first intro frame ${format(firstFrames[1], 0)} ms after opening the page`);
 
@@ -117,11 +116,7 @@ async function measureIntroMenuAndPlay(silent) {
 
   const peer = await openBrowser({ folder: peerFolder });
   await peer.page.goto(peer.url);
-  await page.keyboard.press('Enter');
-  await waitForPicture(page, 'name.png');
-  await page.keyboard.press('Enter');
-  await waitForPicture(page, 'launch.png');
-  await waitForFrameWaits(page, 2);
+  await startGameByKeys(page);
   await page.keyboard.press('Space');
   await page.waitForTimeout(1000);
   // The measuring window: the ball in flight, and the peer drawing, over the same seconds.
@@ -161,9 +156,7 @@ async function recordTheSiren() {
   await page.addInitScript((levels) => {
     window.Module = { preRun: [() => { FS.mkdir('/game'); FS.writeFile('/game/Zentrik.dat', levels); }] };
   }, oneBrickLevels);
-  await page.goto(browser.url);
-  for (const [name, png] of Object.entries(pictures)) await learnPicture(page, name, png);
-  await waitForPicture(page, 'menu.png');
+  await openAtTheMenu(page, browser.url, pictures);
   await page.keyboard.press('Enter');  // also starts the page's audio
   await page.waitForFunction(() => Module.zentrikSpeaker);
   await page.evaluate(() => {
@@ -231,9 +224,7 @@ async function measureIdleMemory(minutes, folder) {
   const browser = await openBrowser({ folder });
   const { page } = browser;
   const pictures = replay('20 snap menu.png\n21 quit\n');
-  await page.goto(browser.url);
-  for (const [name, png] of Object.entries(pictures)) await learnPicture(page, name, png);
-  await waitForPicture(page, 'menu.png');
+  await openAtTheMenu(page, browser.url, pictures);
   const from = performance.now();
   const settled = [];
   for (let minute = 0; minute <= minutes; minute += 0.5) {
