@@ -41,7 +41,6 @@ mergeInto(LibraryManager.library, {
     // shorter than two of them is not heard.
     soundChunkFrames: 1024,
     soundChunksAhead: 3,
-    quietChunksBeforeSleep: 45,
     soundAsleep: false,
     // The audio thread's side: it plays the chunks it is given, in order, and gives each
     // played chunk back, which asks for the next one. Runs in the AudioWorkletGlobalScope.
@@ -81,13 +80,14 @@ mergeInto(LibraryManager.library, {
       var samples = Module['_zentrik_sound_start'](context.sampleRate, frames) >> 2;
       var quietChunks = 0;
       var send = function (chunk) {
-        Module['_zentrik_sound_fill']();
+        quietChunks = Module['_zentrik_sound_fill']() ? 0 : quietChunks + 1;
         chunk.set(HEAPF32.subarray(samples, samples + frames));
-        quietChunks = chunk.every(function (sample) { return sample === 0; }) ? quietChunks + 1 : 0;
         node.port.postMessage(chunk, [chunk.buffer]);
-        // A second of silence, the queue silent too: the audio sleeps until the game has
-        // a tone to be heard (zentrik_sound_wake).
-        if (quietChunks >= ZentrikPage.quietChunksBeforeSleep && context.state === 'running') {
+        // Once every chunk the audio thread holds is silent, the audio sleeps until the
+        // game has a tone to be heard (zentrik_sound_wake): in play, between the ball's
+        // sounds too. Its threads then cost nothing, and the first chunk after the
+        // sleep begins with the tone that ended it.
+        if (quietChunks >= ZentrikPage.soundChunksAhead && context.state === 'running') {
           quietChunks = 0;
           Module['_zentrik_sound_sleep']();
           ZentrikPage.soundAsleep = true;
@@ -144,6 +144,7 @@ mergeInto(LibraryManager.library, {
     pictureMode: 0,
     changed: null,
     frameAsked: false,
+    drawing: null,  // the canvas's 2D context
     // Draws the changed part of the picture on the browser's frame: at most once a
     // frame, in step with the display, and not while the page is hidden.
     showPicture: function () {
@@ -158,7 +159,8 @@ mergeInto(LibraryManager.library, {
         canvas.height = picture.height;
         changed = { x: 0, y: 0, width: picture.width, height: picture.height };
       }
-      canvas.getContext('2d').putImageData(picture, 0, 0, changed.x, changed.y, changed.width, changed.height);
+      if (!ZentrikPage.drawing || ZentrikPage.drawing.canvas !== canvas) ZentrikPage.drawing = canvas.getContext('2d');
+      ZentrikPage.drawing.putImageData(picture, 0, 0, changed.x, changed.y, changed.width, changed.height);
       if (Module['onFrame']) Module['onFrame'](picture.width, picture.height, ZentrikPage.pictureMode);
     },
   },

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <span>
 #include <vector>
@@ -34,11 +35,13 @@ struct Speaker {
   int sampleRateHz = 0;
   std::unique_ptr<TonePlayback> replay;
   std::vector<float> buffer;
-  // While the page's audio sleeps: from when the tones have been looked at, and how
-  // many tones had been asked for then.
+  // While the page's audio sleeps: from when the tones have been looked at (at first,
+  // the end of the last buffer rendered), how many tones had been asked for then, and
+  // whether they are still to be looked at once.
   bool asleep = false;
   std::int64_t lookedAtNs = 0;
   std::uint64_t tonesSeen = 0;
+  bool lookPending = false;
   // The start of the tone that woke the speaker, until the next buffer begins with it.
   std::int64_t wakeToneNs = -1;
 };
@@ -53,11 +56,16 @@ void AttachSpeaker(Host& clock) {
 }
 
 void WakeSpeakerForTones() {
-  if (!speaker.asleep || ToneRequestCount() == speaker.tonesSeen) return;
+  if (!speaker.asleep) return;
+  if (!speaker.lookPending && ToneRequestCount() == speaker.tonesSeen) return;
   speaker.tonesSeen = ToneRequestCount();
+  speaker.lookPending = false;
+  // Every tone placed, however far ahead: a tone is placed no earlier than when it is
+  // asked for, so the tones asked for later begin after this look.
   std::array<ToneRecord, wakeToneLookahead> tones{};
   const std::int64_t nowNs = speaker.clock->NowNs();
-  const std::size_t found = CopyTones(speaker.lookedAtNs, nowNs + latencyNs, tones);
+  const std::size_t found =
+      CopyTones(speaker.lookedAtNs, std::numeric_limits<std::int64_t>::max(), tones);
   for (std::size_t i = 0; i < found; ++i) {
     if (tones[i].frequency >= audibleBelowHz) continue;
     speaker.asleep = false;
@@ -65,7 +73,9 @@ void WakeSpeakerForTones() {
     zentrik_sound_wake();
     return;
   }
-  speaker.lookedAtNs = nowNs;
+  // Silent tones filled the lookahead: the ones after them are looked at next time.
+  speaker.lookPending = found == tones.size();
+  speaker.lookedAtNs = speaker.lookPending ? tones[found - 1].endNs : nowNs;
 }
 
 }  // namespace zentrik
@@ -82,9 +92,16 @@ EMSCRIPTEN_KEEPALIVE float* zentrik_sound_start(int sampleRateHz, int frames) {
   return speaker.buffer.data();
 }
 
-EMSCRIPTEN_KEEPALIVE void zentrik_sound_fill() {
+// Returns 1 when the buffer holds sound, 0 when it is silent.
+EMSCRIPTEN_KEEPALIVE int zentrik_sound_fill() {
   using namespace zentrik;
-  if (!speaker.replay || speaker.clock == nullptr) return;
+  if (!speaker.replay || speaker.clock == nullptr) return 0;
+  if (speaker.asleep) {
+    // A buffer asked for while the audio goes to sleep: silence, the replay left where
+    // it was, since the first buffer after the sleep begins anew.
+    std::fill(speaker.buffer.begin(), speaker.buffer.end(), 0.0f);
+    return 0;
+  }
   const std::int64_t nowNs = speaker.clock->NowNs();
   if (speaker.wakeToneNs >= 0) {
     // The first buffer after a sleep begins no later than the tone that ended it, however
@@ -95,14 +112,18 @@ EMSCRIPTEN_KEEPALIVE void zentrik_sound_fill() {
     speaker.wakeToneNs = -1;
   }
   speaker.replay->Fill(nowNs, std::span<float>(speaker.buffer));
+  const auto sounds = [](float sample) { return sample != 0.0f; };
+  return std::any_of(speaker.buffer.begin(), speaker.buffer.end(), sounds) ? 1 : 0;
 }
 
-// The page's audio goes to sleep: its buffers have long been silent.
+// The page's audio goes to sleep: every buffer it holds is silent. A tone that begins
+// after the last buffer rendered wakes it, even one asked for before this call.
 EMSCRIPTEN_KEEPALIVE void zentrik_sound_sleep() {
   using namespace zentrik;
-  if (speaker.clock == nullptr) return;
+  if (speaker.clock == nullptr || !speaker.replay || speaker.asleep) return;
   speaker.asleep = true;
-  speaker.lookedAtNs = speaker.clock->NowNs();
+  speaker.lookedAtNs = speaker.replay->NextSample() * 1'000'000'000 / speaker.sampleRateHz;
   speaker.tonesSeen = ToneRequestCount();
+  speaker.lookPending = true;
 }
 }

@@ -10,9 +10,10 @@ namespace zentrik {
 
 // The clock that the audio follows; the page starts the audio itself.
 void AttachSpeaker(Host& clock);
-// After a second of silence the page lets its audio sleep, which spares the browser's
-// audio threads their work; a sleeping speaker wakes the audio as soon as the game has
-// placed a tone to be heard (called at each of the game's waits).
+// Once the buffers the page's audio holds are all silent it lets its audio sleep (in play
+// too, between the ball's sounds), which spares the browser's audio threads their work;
+// a sleeping speaker wakes the audio as soon as the game has placed a tone to be heard
+// (called at each of the game's waits).
 void WakeSpeakerForTones();
 
 }  // namespace zentrik
