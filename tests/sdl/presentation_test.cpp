@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -215,6 +216,30 @@ TEST(ChangedAreas, AreasCloseTogetherInTheirRowsAreJoined) {
   EXPECT_EQ(JoinedAreas(areas, 16),
             (std::vector<PixelArea>{{0, 7, 0, 47}, {0, 7, 96, 111}, {8, 15, 112, 127}}));
   EXPECT_EQ(JoinedAreas(areas, 15), areas);
+}
+
+TEST(ChangedAreas, AreasJoinWhileTheRectangleAroundThemCostsLessThanAPiece) {
+  // Two 4x4 areas, 16 pixels each: the rectangle around both holds `around` pixels.
+  struct Case {
+    const char* what;
+    PixelArea second;
+    int around;
+  };
+  const PixelArea first{0, 3, 0, 3};
+  for (const Case& c : {Case{"side by side with a gap of 2", {0, 3, 6, 9}, 40},
+                        Case{"diagonal neighbours", {4, 7, 4, 7}, 64},
+                        Case{"far apart in the band", {0, 3, 60, 63}, 256}}) {
+    const int extra = c.around - 32;
+    EXPECT_EQ(CheaplyJoinedAreas({first, c.second}, extra),
+              (std::vector<PixelArea>{{0, std::max(3, c.second.lastRow), 0, c.second.lastColumn}}))
+        << c.what;
+    EXPECT_EQ(CheaplyJoinedAreas({first, c.second}, extra - 1),
+              (std::vector<PixelArea>{first, c.second}))
+        << c.what;
+  }
+  // A join goes on with the next area from the joined rectangle.
+  EXPECT_EQ(CheaplyJoinedAreas({{0, 0, 0, 0}, {0, 0, 2, 2}, {0, 0, 4, 4}}, 1),
+            (std::vector<PixelArea>{{0, 0, 0, 4}}));
 }
 
 TEST(Scaling, RescaledAreasEqualTheWholePictureScaledAnew) {

@@ -82,6 +82,33 @@ std::vector<PixelArea> JoinedAreas(const std::vector<PixelArea>& areas, int gapC
   return joined;
 }
 
+namespace {
+
+long long PixelsIn(const PixelArea& area) {
+  return static_cast<long long>(area.lastRow - area.firstRow + 1) *
+         (area.lastColumn - area.firstColumn + 1);
+}
+
+}  // namespace
+
+std::vector<PixelArea> CheaplyJoinedAreas(const std::vector<PixelArea>& areas, int pieceCost) {
+  std::vector<PixelArea> joined;
+  for (const PixelArea& area : areas) {
+    if (!joined.empty()) {
+      PixelArea& last = joined.back();
+      const PixelArea around{
+          std::min(last.firstRow, area.firstRow), std::max(last.lastRow, area.lastRow),
+          std::min(last.firstColumn, area.firstColumn), std::max(last.lastColumn, area.lastColumn)};
+      if (PixelsIn(around) <= PixelsIn(last) + PixelsIn(area) + pieceCost) {
+        last = around;
+        continue;
+      }
+    }
+    joined.push_back(area);
+  }
+  return joined;
+}
+
 template <typename Pixel>
 PixelArea ChangedPixels(const Pixel* a, const Pixel* b, int width, const PixelArea& area) {
   PixelArea changed{area.lastRow + 1, area.firstRow - 1, area.lastColumn + 1, area.firstColumn - 1};

@@ -27,5 +27,9 @@ PixelArea ChangedPixels(const Pixel* a, const Pixel* b, int width, const PixelAr
 // Areas of the same rows, in order along them, joined where at most `gapColumns` lie
 // between them.
 std::vector<PixelArea> JoinedAreas(const std::vector<PixelArea>& areas, int gapColumns);
+// Areas, each joined with the one before it into the rectangle around both while that
+// rectangle holds at most `pieceCost` pixels more than the two: sending a piece costs
+// the display about as much as that many pixels.
+std::vector<PixelArea> CheaplyJoinedAreas(const std::vector<PixelArea>& areas, int pieceCost);
 
 }  // namespace zentrik

@@ -30,12 +30,6 @@ std::optional<PixelSize> PicturePixelAt(PixelSize window, int x, int y) {
   return PixelSize{(x - left) * 320 / box.width, (y - top) * 200 / box.height};
 }
 
-PixelSize PrescaledSize(PixelSize picture, PixelSize box) {
-  const int kx = std::max(1, box.width / picture.width);
-  const int ky = std::max(1, box.height / picture.height);
-  return {picture.width * kx, picture.height * ky};
-}
-
 namespace {
 
 // Scaled areas of a band at most this far apart go to the window as one piece.
@@ -49,17 +43,6 @@ std::int64_t MonotonicNowNs() {
 
 void ReportSdlFailure(const char* what) {
   std::fprintf(stderr, "zentrik: %s: %s\n", what, SDL_GetError());
-}
-
-// a + (b - a) * weight / 256, channel by channel.
-std::uint32_t Mix(std::uint32_t a, std::uint32_t b, int weight) {
-  if (weight == 0 || a == b) return a;
-  const auto w = static_cast<std::uint32_t>(weight);
-  const std::uint32_t redBlue =
-      (((a & 0xFF00FFu) * (256 - w) + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
-  const std::uint32_t green =
-      (((a & 0x00FF00u) * (256 - w) + (b & 0x00FF00u) * w) >> 8) & 0x00FF00u;
-  return redBlue | green;
 }
 
 // On X11 the window's surface is shared memory that the X server copies from, so a
@@ -92,93 +75,6 @@ void CopyArea(SDL_Surface* box, const SDL_Rect& from, SDL_Surface* surface, SDL_
 
 }  // namespace
 
-// --- Scaling --------------------------------------------------------------------------
-
-std::vector<BoxScaler::Tap> BoxScaler::Taps(int pictureLength, int prescaledLength, int boxLength) {
-  const int multiple = prescaledLength / pictureLength;
-  std::vector<Tap> taps(static_cast<std::size_t>(boxLength));
-  for (int i = 0; i < boxLength; ++i) {
-    // The box pixel's centre on the enlarged picture, between two enlarged pixels' centres.
-    const double at = (i + 0.5) * prescaledLength / boxLength - 0.5;
-    const double clamped = std::clamp(at, 0.0, static_cast<double>(prescaledLength - 1));
-    const int below = static_cast<int>(clamped);
-    const int above = std::min(below + 1, prescaledLength - 1);
-    const int weight = static_cast<int>(std::lround((clamped - below) * 256));
-    const Tap tap{below / multiple, above / multiple, weight};
-    taps[static_cast<std::size_t>(i)] =
-        tap.first == tap.second ? Tap{tap.first, tap.first, 0} : tap;
-  }
-  return taps;
-}
-
-void BoxScaler::Resize(PixelSize picture, PixelSize box) {
-  picture_ = picture;
-  box_ = box;
-  const PixelSize prescaled = PrescaledSize(picture, box);
-  columns_ = Taps(picture.width, prescaled.width, box.width);
-  rows_ = Taps(picture.height, prescaled.height, box.height);
-  pixels_.assign(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height), 0);
-  first_.resize(static_cast<std::size_t>(box.width));
-  second_.resize(static_cast<std::size_t>(box.width));
-}
-
-std::pair<int, int> BoxScaler::Reached(const std::vector<Tap>& taps, int from, int to) {
-  // Both taps grow along the axis: the reached pixels are one run.
-  const auto first =
-      std::partition_point(taps.begin(), taps.end(), [&](const Tap& t) { return t.second < from; });
-  const auto end =
-      std::partition_point(first, taps.end(), [&](const Tap& t) { return t.first <= to; });
-  return {static_cast<int>(first - taps.begin()), static_cast<int>(end - taps.begin()) - 1};
-}
-
-void BoxScaler::ScaleAcross(const std::uint32_t* sourceRow, std::uint32_t* out, int fromX,
-                            int toX) const {
-  for (int x = fromX; x <= toX; ++x) {
-    const Tap& tap = columns_[static_cast<std::size_t>(x)];
-    out[x] = Mix(sourceRow[tap.first], sourceRow[tap.second], tap.weight);
-  }
-}
-
-BoxScaler::Rows BoxScaler::Scale(std::span<const std::uint32_t> rgb, int fromRow, int toRow) {
-  const PixelArea drawn = Scale(rgb, PixelArea{fromRow, toRow, 0, picture_.width - 1});
-  return drawn.firstRow > drawn.lastRow ? Rows{box_.height, -1}
-                                        : Rows{drawn.firstRow, drawn.lastRow};
-}
-
-PixelArea BoxScaler::Reach(const PixelArea& source) const {
-  const auto [firstY, lastY] = Reached(rows_, source.firstRow, source.lastRow);
-  const auto [firstX, lastX] = Reached(columns_, source.firstColumn, source.lastColumn);
-  if (firstY > lastY || firstX > lastX) return PixelArea{0, -1, 0, -1};
-  return PixelArea{firstY, lastY, firstX, lastX};
-}
-
-PixelArea BoxScaler::Scale(std::span<const std::uint32_t> rgb, const PixelArea& source) {
-  const PixelArea reached = Reach(source);
-  if (reached.firstRow > reached.lastRow) return reached;
-  const auto [firstY, lastY, firstX, lastX] = reached;
-  int firstMade = -1;  // the source rows now in first_ and second_
-  int secondMade = -1;
-  const auto sourceRow = [&](int row) {
-    return &rgb[static_cast<std::size_t>(row) * static_cast<std::size_t>(picture_.width)];
-  };
-  for (int y = firstY; y <= lastY; ++y) {
-    const Tap& tap = rows_[static_cast<std::size_t>(y)];
-    if (firstMade != tap.first) ScaleAcross(sourceRow(tap.first), first_.data(), firstX, lastX);
-    firstMade = tap.first;
-    std::uint32_t* out =
-        &pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(box_.width)];
-    if (tap.weight == 0) {
-      std::copy(first_.begin() + firstX, first_.begin() + lastX + 1, out + firstX);
-    } else {
-      if (secondMade != tap.second)
-        ScaleAcross(sourceRow(tap.second), second_.data(), firstX, lastX);
-      secondMade = tap.second;
-      for (int x = firstX; x <= lastX; ++x) out[x] = Mix(first_[x], second_[x], tap.weight);
-    }
-  }
-  return PixelArea{firstY, lastY, firstX, lastX};
-}
-
 // --- The window -------------------------------------------------------------------------
 
 PresentationCounts& PresentationStatistics() {
@@ -203,6 +99,7 @@ bool Presenter::Open(int windowScale, bool fullscreen) {
   }
   SDL_SetWindowMinimumSize(window_.get(), logicalWidth, logicalHeight);
   SetWindowIcon(window_.get());
+  if (direct_.Open(window_.get())) return true;
   UseNativeWindowSurface();
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (surface == nullptr) {
@@ -214,7 +111,10 @@ bool Presenter::Open(int windowScale, bool fullscreen) {
   return true;
 }
 
-void Presenter::Close() { window_.reset(); }
+void Presenter::Close() {
+  direct_.Close();
+  window_.reset();
+}
 
 Uint32 Presenter::WindowId() const { return window_ ? SDL_GetWindowID(window_.get()) : 0; }
 
@@ -297,17 +197,90 @@ void Presenter::Redraw() {
   if (!rgb_.empty()) Show(Changes{}, true);
 }
 
+std::vector<SDL_Rect> Presenter::Pieces(const Changes& changes) const {
+  // On the display connection each piece's pixels travel in its request: only the
+  // changed pixels go, those close together as one piece. SDL's window surface is
+  // shared memory, where the pixels cost little and the number of pieces much: the
+  // changed tiles go, those close together in a band as one piece (the box around the
+  // changed pixels is scaled already).
+  return direct_.Available() ? Pieces(changes.pixels, true)
+                             : Pieces(JoinedAreas(changes.tiles, sentGapColumns), false);
+}
+
+std::vector<SDL_Rect> Presenter::Pieces(const std::vector<PixelArea>& areas, bool join) const {
+  std::vector<PixelArea> reached;
+  reached.reserve(areas.size());
+  for (const PixelArea& area : areas) {
+    const PixelArea drawn = scaler_.Reach(area);
+    if (drawn.firstRow <= drawn.lastRow) reached.push_back(drawn);
+  }
+  if (join) reached = CheaplyJoinedAreas(reached, X11Present::pieceCostPixels);
+  std::vector<SDL_Rect> pieces;
+  pieces.reserve(reached.size());
+  for (const PixelArea& drawn : reached) {
+    pieces.push_back({drawn.firstColumn, drawn.firstRow, drawn.lastColumn - drawn.firstColumn + 1,
+                      drawn.lastRow - drawn.firstRow + 1});
+  }
+  return pieces;
+}
+
+PixelSize Presenter::OutputSize() {
+  PixelSize size{0, 0};
+  if (!window_) return size;
+  if (direct_.Available()) {
+    SDL_GetWindowSizeInPixels(window_.get(), &size.width, &size.height);
+  } else if (SDL_Surface* surface = SDL_GetWindowSurface(window_.get())) {
+    size = {surface->w, surface->h};
+  }
+  return size;
+}
+
 void Presenter::Show(const Changes& changes, bool whole) {
-  SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_.get()) : nullptr;
-  if (surface == nullptr) return;
-  const PixelSize surfaceSize{surface->w, surface->h};
-  if (whole || surfaceSize != surfaceSize_ || scaler_.Box() != AspectBox(surface->w, surface->h)) {
-    surfaceSize_ = surfaceSize;
-    scaler_.Resize(pictureSize_, AspectBox(surface->w, surface->h));
+  const PixelSize output = OutputSize();
+  if (output.width <= 0 || output.height <= 0) return;
+  const PixelSize box = AspectBox(output.width, output.height);
+  if (whole || output != surfaceSize_ || scaler_.Box() != box) {
+    surfaceSize_ = output;
+    scaler_.Resize(pictureSize_, box);
     whole = true;
   }
   const std::vector<PixelArea> wholePicture{
       {0, pictureSize_.height - 1, 0, pictureSize_.width - 1}};
+  for (const PixelArea& area : whole ? wholePicture : changes.pixels) scaler_.Scale(rgb_, area);
+  const std::vector<SDL_Rect> pieces = whole ? Pieces(wholePicture, false) : Pieces(changes);
+  if (direct_.Available()) {
+    SendToDisplay(pieces, whole);
+  } else {
+    SendToSurface(pieces, whole);
+  }
+  PresentationStatistics().presents.fetch_add(1);
+}
+
+void Presenter::SendToDisplay(const std::vector<SDL_Rect>& pieces, bool whole) {
+  const PixelSize box = scaler_.Box();
+  const int left = (surfaceSize_.width - box.width) / 2;
+  const int top = (surfaceSize_.height - box.height) / 2;
+  std::vector<X11Present::Piece> sent;
+  sent.reserve(pieces.size());
+  for (const SDL_Rect& from : pieces) sent.push_back({from, left + from.x, top + from.y});
+  // The letterbox: the bands beside or above and below the box.
+  const int right = surfaceSize_.width - left - box.width;
+  const int bottom = surfaceSize_.height - top - box.height;
+  std::vector<SDL_Rect> black;
+  if (whole) {
+    for (const SDL_Rect band : {SDL_Rect{0, 0, left, surfaceSize_.height},
+                                SDL_Rect{left + box.width, 0, right, surfaceSize_.height},
+                                SDL_Rect{0, 0, surfaceSize_.width, top},
+                                SDL_Rect{0, top + box.height, surfaceSize_.width, bottom}}) {
+      if (band.w > 0 && band.h > 0) black.push_back(band);
+    }
+  }
+  direct_.Send(scaler_.Pixels(), box.width, box.height, sent, black);
+}
+
+void Presenter::SendToSurface(const std::vector<SDL_Rect>& pieces, bool whole) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+  if (surface == nullptr) return;
   const PixelSize box = scaler_.Box();
   SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<std::uint32_t*>(scaler_.Pixels()), box.width, box.height, 32,
@@ -316,16 +289,8 @@ void Presenter::Show(const Changes& changes, bool whole) {
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   const int left = (surface->w - box.width) / 2;
   const int top = (surface->h - box.height) / 2;
-  for (const PixelArea& area : whole ? wholePicture : changes.pixels) scaler_.Scale(rgb_, area);
-  // The window is sent the changed tiles, those close together as one piece (the box
-  // around the changed pixels is scaled already): fewer, larger pieces cost the display
-  // less.
   std::vector<SDL_Rect> sent;
-  for (const PixelArea& area : JoinedAreas(whole ? wholePicture : changes.tiles, sentGapColumns)) {
-    const PixelArea drawn = scaler_.Reach(area);
-    if (drawn.firstRow > drawn.lastRow) continue;
-    SDL_Rect from{drawn.firstColumn, drawn.firstRow, drawn.lastColumn - drawn.firstColumn + 1,
-                  drawn.lastRow - drawn.firstRow + 1};
+  for (const SDL_Rect& from : pieces) {
     SDL_Rect to{left + from.x, top + from.y, from.w, from.h};
     CopyArea(scaled, from, surface, to);
     sent.push_back(to);
@@ -336,7 +301,6 @@ void Presenter::Show(const Changes& changes, bool whole) {
   } else if (!sent.empty()) {
     SDL_UpdateWindowSurfaceRects(window_.get(), sent.data(), static_cast<int>(sent.size()));
   }
-  PresentationStatistics().presents.fetch_add(1);
 }
 
 void Presenter::ToggleFullscreen() {

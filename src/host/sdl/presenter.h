@@ -17,17 +17,13 @@
 #include <utility>
 #include <vector>
 
+#include "host/sdl/box_scaler.h"
 #include "host/sdl/changed_areas.h"
 #include "host/sdl/sdl_handles.h"
+#include "host/sdl/x11_present.h"
 #include "platform/display.h"
 
 namespace zentrik {
-
-struct PixelSize {
-  int width;
-  int height;
-  bool operator==(const PixelSize&) const = default;
-};
 
 // The whole multiple k of 320x240 at which the window first opens: the largest that
 // fits about 85 % of the display's usable area, at least 1.
@@ -37,54 +33,6 @@ PixelSize AspectBox(int outputWidth, int outputHeight);
 // The pixel of the 320x200 picture under window point (x, y) of a window of this size,
 // as the window shows it (a 4:3 box, centred); none off the picture.
 std::optional<PixelSize> PicturePixelAt(PixelSize window, int x, int y);
-// The picture enlarged by whole multiples, each axis the largest that fits in the box
-// (at least 1): what nearest-neighbour sampling makes before the linear stretch.
-PixelSize PrescaledSize(PixelSize picture, PixelSize box);
-
-// The picture scaled into a box, as 0x00RRGGBB rows: enlarged by whole multiples with
-// nearest-neighbour sampling (PrescaledSize), then stretched to the box by linear
-// interpolation between the centres of the enlarged pixels. Rows can be scaled again a
-// band at a time, for the source rows that changed.
-class BoxScaler {
- public:
-  struct Rows {
-    int first;  // the box rows drawn, first..last; first > last when none
-    int last;
-  };
-
-  // Sets the sizes; the box's pixels are undefined until every row has been scaled.
-  void Resize(PixelSize picture, PixelSize box);
-  PixelSize Box() const { return box_; }
-  // Scales the box rows that source rows fromRow..toRow reach, from `rgb` (the whole
-  // picture, row after row).
-  Rows Scale(std::span<const std::uint32_t> rgb, int fromRow, int toRow);
-  // Scales the box pixels that a source area reaches; returns them as a box area (first
-  // rows after last ones when none).
-  PixelArea Scale(std::span<const std::uint32_t> rgb, const PixelArea& source);
-  // The box pixels that a source area reaches, without scaling them.
-  PixelArea Reach(const PixelArea& source) const;
-  const std::uint32_t* Pixels() const { return pixels_.data(); }
-
- private:
-  // A box pixel's two nearest source pixels and the second one's weight, 0..256.
-  struct Tap {
-    int first;
-    int second;
-    int weight;
-  };
-  static std::vector<Tap> Taps(int pictureLength, int prescaledLength, int boxLength);
-  // The box pixels of one axis whose taps reach source pixels from..to.
-  static std::pair<int, int> Reached(const std::vector<Tap>& taps, int from, int to);
-  void ScaleAcross(const std::uint32_t* sourceRow, std::uint32_t* out, int fromX, int toX) const;
-
-  PixelSize picture_{0, 0};
-  PixelSize box_{0, 0};
-  std::vector<Tap> columns_;
-  std::vector<Tap> rows_;
-  std::vector<std::uint32_t> pixels_;
-  std::vector<std::uint32_t> first_;  // scratch: the two source rows scaled across
-  std::vector<std::uint32_t> second_;
-};
 
 // What the presentation has done so far, for measuring tools; safe from any thread.
 struct PresentationCounts {
@@ -133,8 +81,19 @@ class Presenter {
   // Scales the changed pixels into the window and sends their tiles to the display;
   // everything when the window's size changed or `whole` is set.
   void Show(const Changes& changes, bool whole);
+  // The rectangles of the scaled box to send for these changes, or these areas (joined
+  // when sending a piece costs more than its pixels).
+  std::vector<SDL_Rect> Pieces(const Changes& changes) const;
+  std::vector<SDL_Rect> Pieces(const std::vector<PixelArea>& areas, bool join) const;
+  // The window's size in pixels, as the present draws in it.
+  PixelSize OutputSize();
+  // Sends pieces of the scaled box to the window: on the display connection, or through
+  // SDL's window surface; the letterbox too when `whole`.
+  void SendToDisplay(const std::vector<SDL_Rect>& pieces, bool whole);
+  void SendToSurface(const std::vector<SDL_Rect>& pieces, bool whole);
 
   WindowHandle window_;
+  X11Present direct_;  // closed before the window goes
   BoxScaler scaler_;
   PixelSize pictureSize_{0, 0};
   PixelSize surfaceSize_{0, 0};
