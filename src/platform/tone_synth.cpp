@@ -266,6 +266,21 @@ std::size_t TonePlayback::Tones(std::int64_t fromSample, std::int64_t toSample) 
                    synth_.NsOfSample(toSample + ToneSynth::tailSamples + 1), tones_);
 }
 
+bool TonePlayback::SilentBefore(std::int64_t fromNs, std::int64_t nowNs) {
+  // From the first sample whose step tails no tone ended by fromNs reaches.
+  std::int64_t from = synth_.SampleAtNs(fromNs) + ToneSynth::tailSamples + 2;
+  const std::int64_t to = (started_ ? nextSample_ : synth_.SampleAtNs(nowNs) - latencySamples_) - 1;
+  while (from <= to) {
+    const std::size_t found = Tones(from, to);
+    const std::span<const ToneRecord> tones(tones_.data(), found);
+    if (!synth_.Silent(tones, from, to)) return false;
+    if (found < maxTones) return true;
+    // More tones than a buffer holds: on from the last one copied (tones last a step).
+    from = synth_.SampleAtNs(tones.back().startNs);
+  }
+  return true;
+}
+
 void TonePlayback::Fill(std::int64_t nowNs, std::span<float> out) {
   const auto count = static_cast<std::int64_t>(out.size());
   const std::int64_t wanted = synth_.SampleAtNs(nowNs) - latencySamples_;

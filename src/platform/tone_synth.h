@@ -53,6 +53,10 @@ class TonePlayback {
   TonePlayback(int sampleRateHz, std::int64_t latencyNs, std::int64_t toleranceNs);
   // Fills `out` with the timeline's samples for a buffer asked for at game time nowNs.
   void Fill(std::int64_t nowNs, std::span<float> out);
+  // True when nothing audible sounds on the timeline after game time fromNs (tones that
+  // ended by then aside) before the first sample of a buffer asked for at nowNs: a
+  // device opened for a tone then plays it from its beginning.
+  bool SilentBefore(std::int64_t fromNs, std::int64_t nowNs);
   // The timeline sample the next buffer begins with.
   std::int64_t NextSample() const { return nextSample_; }
   // How many times the position was put back on the clock.

@@ -82,5 +82,46 @@ TEST(PlaybackTest, DriftIsCorrectedOnlyInSilence) {
   }
 }
 
+// A device opened again by a tone after a silence: its first buffer, asked for some time
+// after the tone begins, plays it from its beginning only within the replay's latency
+// (less the band-limited step's reach), and SilentBefore tells which. The tone the
+// closed device played last is not counted, nor are the pauses between, however many.
+TEST(PlaybackTest, AToneThatOpensTheDeviceIsWholeWithinTheLatency) {
+  for (int pauses : {5, 300}) {
+    SCOPED_TRACE(pauses);
+    HeadlessHost host;
+    MachineScope machine(host);
+    PlayTone(1000, 2);  // played by the device before it closed
+    for (int pause = 0; pause < pauses; ++pause) PlayTone(30000, 0.3);
+    PlayTone(700, 2);  // opens the device again
+    const std::vector<float> reference = host.RenderSamples(rateHz);
+    const std::vector<ToneRecord> tones = ToneLog();
+    const std::int64_t heardUntilNs = tones.front().endNs;
+    const std::int64_t startNs = tones.back().startNs;
+    const ToneSynth synth(rateHz);
+    struct Opening {
+      std::int64_t afterStartNs;
+      bool whole;
+    };
+    for (const Opening& opening :
+         {Opening{-100'000'000, true}, Opening{0, true}, Opening{29'600'000, true},
+          Opening{29'800'000, false}, Opening{200'000'000, false}}) {
+      SCOPED_TRACE(opening.afterStartNs);
+      TonePlayback playback(rateHz, 30'000'000, 2'000'000);
+      const std::int64_t nowNs = startNs + opening.afterStartNs;
+      EXPECT_EQ(playback.SilentBefore(heardUntilNs, nowNs), opening.whole);
+      std::vector<float> buffer(bufferFrames);
+      playback.Fill(nowNs, buffer);
+      const std::int64_t first = playback.NextSample() - static_cast<std::int64_t>(bufferFrames);
+      const bool heardFromTheStart = first <= synth.SampleAtNs(startNs) - ToneSynth::tailSamples;
+      EXPECT_EQ(heardFromTheStart, opening.whole);
+      for (std::size_t i = 0; i < bufferFrames; ++i) {
+        const auto sample = static_cast<std::size_t>(first) + i;
+        ASSERT_NEAR(buffer[i], sample < reference.size() ? reference[sample] : 0.0f, 1e-6);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zentrik

@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "host/sdl/audio.h"
 #include "platform/tone.h"
+#include "platform/tone_synth.h"
 
 namespace zentrik {
 
@@ -68,6 +71,37 @@ double Percentile(std::vector<double> values, double fraction) {
   std::sort(values.begin(), values.end());
   return values[static_cast<std::size_t>(
       std::lround(fraction * static_cast<double>(values.size() - 1)))];
+}
+
+// The sound of the tones the run placed (the last ones the log keeps), from game time 0,
+// as the speaker renders it: 48 000 Hz, mono, 32-bit floats, raw.
+bool WriteToneSound(const char* path) {
+  const std::vector<ToneRecord> tones = ToneLog();
+  if (tones.empty()) return false;
+  const ToneSynth synth(48000);
+  std::vector<float> samples(static_cast<std::size_t>(synth.SampleAtNs(tones.back().endNs)) +
+                             48000);
+  synth.Render(tones, 0, samples);
+  std::FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) return false;
+  const bool written =
+      std::fwrite(samples.data(), sizeof(float), samples.size(), file) == samples.size();
+  return std::fclose(file) == 0 && written;
+}
+
+void PrintSpeakerOpenings() {
+  const SpeakerCounts& speaker = SpeakerStatistics();
+  const std::uint64_t openings = speaker.openings.load();
+  std::printf(
+      "speaker: %llu openings, first buffer %.1f ms after the tone (worst %.1f ms), %llu cut; "
+      "open %.1f s of the run\n",
+      static_cast<unsigned long long>(openings),
+      openings > 0
+          ? static_cast<double>(speaker.firstBufferNs.load()) * 1e-6 / static_cast<double>(openings)
+          : 0.0,
+      static_cast<double>(speaker.worstFirstBufferNs.load()) * 1e-6,
+      static_cast<unsigned long long>(speaker.cutOpenings.load()),
+      static_cast<double>(speaker.openNs.load()) * 1e-9);
 }
 
 }  // namespace zentrik

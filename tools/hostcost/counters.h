@@ -1,5 +1,6 @@
 // What zentrik_hostcost reads its figures from: the clocks, a process's processor time
-// and wake-ups, the ball's time per pixel from the tone log, and a percentile of a list.
+// and wake-ups, the ball's time per pixel from the tone log, a percentile of a list, and
+// the speaker's sound and openings.
 #pragma once
 
 #include <time.h>
@@ -25,5 +26,12 @@ double MsPerPixel(std::int64_t fromGameNs, std::int64_t toGameNs);
 
 // The value at `fraction` (0 to 1) of the sorted values, 0 for none.
 double Percentile(std::vector<double> values, double fraction);
+
+// Writes what the tones placed so far (the last ones the log keeps) sound like, from
+// game time 0, as the speaker renders them: 48 000 Hz, mono, 32-bit floats, raw.
+bool WriteToneSound(const char* path);
+
+// Prints one line on the speaker's openings so far (SpeakerStatistics).
+void PrintSpeakerOpenings();
 
 }  // namespace zentrik

@@ -8,11 +8,11 @@
 // virtual gamepad is plugged in as the game starts and stays idle; then the
 // key-to-picture latency in the main menu, the length of 200 palette settings on the
 // real clock (measured once before the game starts), the ball's time per pixel and the
-// scheduling the game thread was granted. "tick late" is how long after its time a frame
-// tick began, mean/worst.
+// scheduling the game thread was granted, and the speaker's openings (how soon and how
+// often too late each first buffer came). "tick late": a frame tick's lateness, mean/worst.
 //
-//   zentrik_hostcost [--syscalls] [--pad] [--watch NAME=PID]...
-//
+//   zentrik_hostcost [--syscalls] [--pad] [--sound FILE] [--watch NAME=PID]...
+// --sound writes what the run's tones should sound like (for tools/hostcost/listen.sh).
 // The keys are pushed into SDL's event queue as a keyboard would deliver them.
 #include <SDL.h>
 #include <sys/resource.h>
@@ -47,6 +47,7 @@ namespace {
 SyscallCounter syscalls;
 bool countingSyscalls = false;
 bool withPad = false;
+const char* soundPath = nullptr;
 
 // An SDL virtual gamepad, plugged into the game's controller subsystem, left idle.
 void PlugInPad() {
@@ -348,6 +349,7 @@ void PrintResults(const Results& results, const std::vector<Watched>& watched) {
               static_cast<unsigned long long>(counts.ticks.load()),
               static_cast<unsigned long long>(counts.skippedTicks.load()));
   std::printf("game thread scheduling: %s\n", gameSide.scheduling.c_str());
+  PrintSpeakerOpenings();
 }
 
 }  // namespace
@@ -365,11 +367,16 @@ int main(int argc, char** argv) {
       withPad = true;
       continue;
     }
+    if (std::strcmp(argv[i], "--sound") == 0 && i + 1 < argc) {
+      soundPath = argv[++i];
+      continue;
+    }
     const char* equals = i + 1 < argc && std::strcmp(argv[i], "--watch") == 0
                              ? std::strchr(argv[i + 1], '=')
                              : nullptr;
     if (equals == nullptr) {
-      std::fprintf(stderr, "usage: %s [--syscalls] [--pad] [--watch NAME=PID]...\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--syscalls] [--pad] [--sound FILE] [--watch NAME=PID]...\n",
+                   argv[0]);
       return 2;
     }
     watched.push_back({std::string(argv[i + 1], static_cast<std::size_t>(equals - argv[i + 1])),
@@ -388,5 +395,6 @@ int main(int argc, char** argv) {
   gameSide.started.notify_all();
   script.join();
   PrintResults(results, watched);
+  if (soundPath != nullptr && !WriteToneSound(soundPath)) return 1;
   return status;
 }

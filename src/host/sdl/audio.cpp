@@ -2,12 +2,14 @@
 // latency behind the game clock; the device's own pace never reaches the game. When the
 // device runs fast or slow against the clock (a dummy or disk driver, a sound card's
 // crystal), the replay is put back on the clock only where the speaker is silent. A
-// keeper thread closes the device in long silences and opens it for the next tone.
+// keeper thread closes the device once the last tone has been heard out and opens it
+// again for the next one.
 #include "host/sdl/audio.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 #include "platform/tone.h"
@@ -22,6 +24,11 @@ constexpr int bufferFrames = 1024;
 constexpr std::int64_t latencyNs = 30'000'000;
 static_assert(latencyNs > std::int64_t{bufferFrames} * 1'000'000'000 / sampleRateHz + 5'000'000,
               "the replay runs further behind the clock than a buffer lasts");
+// The last audible sample is rendered a latency after its time, then waits in the
+// device's buffer and the sound server's (each about a buffer) before it is heard.
+static_assert(SdlAudio::sleepAfterNs >
+                  latencyNs + 4 * std::int64_t{bufferFrames} * 1'000'000'000 / sampleRateHz,
+              "the device closes well after the last audible tone has been heard");
 constexpr std::int64_t driftToleranceNs = 2'000'000;
 // The replay needs only the tones around its position.
 constexpr std::size_t toneLogTones = 1024;
@@ -30,14 +37,37 @@ struct Playback {
   GameClock* clock = nullptr;
   float gain = 1.0f;  // the loudness chosen on the command line
   TonePlayback replay{sampleRateHz, latencyNs, driftToleranceNs};
+  bool started = false;           // a buffer has been filled
+  std::int64_t wokenAtNs = 0;     // when the tone that opened the device was placed
+  std::int64_t heardUntilNs = 0;  // tones ended by then were played by the device before
 };
+
+void NoteLongest(std::atomic<std::int64_t>& longest, std::int64_t ns) {
+  std::int64_t seen = longest.load();
+  while (ns > seen && !longest.compare_exchange_weak(seen, ns)) {
+  }
+}
+
+// The first buffer of an opening: how long after the tone that asked for the device it
+// came, and whether in time to play everything since the last device closed.
+void NoteFirstBuffer(Playback& playback, std::int64_t nowNs) {
+  playback.started = true;
+  SpeakerCounts& counts = SpeakerStatistics();
+  counts.openings.fetch_add(1);
+  const std::int64_t waitedNs = nowNs - playback.wokenAtNs;
+  counts.firstBufferNs.fetch_add(waitedNs);
+  NoteLongest(counts.worstFirstBufferNs, waitedNs);
+  if (!playback.replay.SilentBefore(playback.heardUntilNs, nowNs)) counts.cutOpenings.fetch_add(1);
+}
 
 // Runs on the audio device's thread.
 void FillBuffer(void* userData, Uint8* stream, int bytes) {
   auto& playback = *static_cast<Playback*>(userData);
   const auto frames = static_cast<std::size_t>(bytes) / sizeof(float);
   const std::span<float> samples(reinterpret_cast<float*>(stream), frames);
-  playback.replay.Fill(playback.clock->NowNs(), samples);
+  const std::int64_t nowNs = playback.clock->NowNs();
+  if (!playback.started) NoteFirstBuffer(playback, nowNs);
+  playback.replay.Fill(nowNs, samples);
   if (playback.gain != 1.0f) {
     for (float& sample : samples) sample *= playback.gain;
   }
@@ -47,6 +77,11 @@ void FillBuffer(void* userData, Uint8* stream, int bytes) {
 
 struct SdlAudio::State : Playback {};
 
+SpeakerCounts& SpeakerStatistics() {
+  static SpeakerCounts counts;
+  return counts;
+}
+
 SdlAudio::~SdlAudio() { Close(); }
 
 bool SdlAudio::Open(GameClock& clock, int volumePercent) {
@@ -55,12 +90,14 @@ bool SdlAudio::Open(GameClock& clock, int volumePercent) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   clock_ = &clock;
   gain_ = static_cast<float>(volumePercent) / 100.0f;
-  if (!OpenDevice()) return false;
+  const std::int64_t nowNs = clock.NowNs();
+  heardUntilNs_ = nowNs;
+  if (!OpenDevice(nowNs)) return false;
   SDL_PauseAudioDevice(device_, 0);
   std::lock_guard lock(mutex_);
   open_ = true;
   running_ = true;
-  audibleUntilNs_ = clock.NowNs();
+  audibleUntilNs_ = nowNs;
   keeper_ = std::thread([this] { KeepDevice(); });
   return true;
 }
@@ -76,10 +113,12 @@ void SdlAudio::Close() {
   open_ = false;
 }
 
-bool SdlAudio::OpenDevice() {
+bool SdlAudio::OpenDevice(std::int64_t wokenAtNs) {
   state_ = new State;
   state_->clock = clock_;
   state_->gain = gain_;
+  state_->wokenAtNs = wokenAtNs;
+  state_->heardUntilNs = heardUntilNs_;
   SDL_AudioSpec wanted{};
   wanted.freq = sampleRateHz;
   wanted.format = AUDIO_F32SYS;
@@ -89,6 +128,7 @@ bool SdlAudio::OpenDevice() {
   wanted.userdata = static_cast<Playback*>(state_);
   SDL_AudioSpec obtained{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  openedAtNs_ = clock_->NowNs();
   if (device_ != 0) return true;
   delete state_;
   state_ = nullptr;
@@ -99,34 +139,35 @@ void SdlAudio::CloseDevice() {
   if (device_ != 0) {
     SDL_CloseAudioDevice(device_);
     device_ = 0;
+    SpeakerStatistics().openNs.fetch_add(clock_->NowNs() - openedAtNs_);
   }
   delete state_;
   state_ = nullptr;
 }
 
-// The keeper thread: opens the device when an audible tone is wanted and closes it after
-// a stretch of silence (or at once while the game is paused).
+// The keeper thread: opens the device when an audible tone is wanted and closes it once
+// the last audible tone has been heard out (or at once while the game is paused).
 void SdlAudio::KeepDevice() {
   std::unique_lock lock(mutex_);
   while (running_) {
+    const std::int64_t closeAtNs = audibleUntilNs_ + sleepAfterNs;
     if (wanted_ && !open_) {
       wanted_ = false;
+      const std::int64_t wokenAtNs = wokenAtNs_;
       lock.unlock();
-      const bool opened = OpenDevice();
+      const bool opened = OpenDevice(wokenAtNs);
       lock.lock();
       open_ = opened;
       wanted_ = false;  // tones placed meanwhile are played by the device just opened
-      if (opened) {
-        ++wakings_;
-        SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
-      }
-    } else if (open_ && (paused_ || clock_->NowNs() - audibleUntilNs_ > sleepAfterNs)) {
+      if (opened) SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
+    } else if (open_ && (paused_ || clock_->NowNs() >= closeAtNs)) {
       open_ = false;
+      heardUntilNs_ = audibleUntilNs_;
       lock.unlock();
       CloseDevice();
       lock.lock();
     } else if (open_) {
-      changed_.wait_for(lock, std::chrono::milliseconds(500));
+      changed_.wait_for(lock, std::chrono::nanoseconds(closeAtNs - clock_->NowNs()));
     } else {
       changed_.wait(lock, [this] { return wanted_ || !running_; });
     }
@@ -146,13 +187,9 @@ void SdlAudio::TonePlaced(int frequency, std::int64_t endNs) {
   audibleUntilNs_ = std::max(audibleUntilNs_, endNs);
   if (!open_ && running_ && !wanted_) {
     wanted_ = true;
+    wokenAtNs_ = clock_->NowNs();
     changed_.notify_all();
   }
-}
-
-std::uint64_t SdlAudio::Wakings() {
-  std::lock_guard lock(mutex_);
-  return wakings_;
 }
 
 }  // namespace zentrik

@@ -2,9 +2,11 @@
 // The speaker on an SDL audio device: the machine's tone timeline rendered as a
 // band-limited square wave at 48 000 Hz, replayed at a fixed latency of about 30 ms.
 // The device never drives the game's clock; with no device the game runs silently at
-// the same pace. After a few seconds with nothing audible to play the device is closed,
-// so that a silent game costs neither this process nor the sound server anything, and
-// the next audible tone opens it again, well within the replay's latency.
+// the same pace. A moment after the last audible tone has been heard out the device is
+// closed, so that silence (a quiet screen, or play between two hits) costs neither this
+// process nor the sound server anything, and the next audible tone opens it again, well
+// within the replay's latency.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -14,10 +16,23 @@
 
 namespace zentrik {
 
+// What the speaker's device has done so far, for measuring tools; safe from any thread.
+struct SpeakerCounts {
+  std::atomic<std::uint64_t> openings{0};  // every opening, the first included
+  // Openings whose first buffer came too late for the head of the tone that opened them.
+  std::atomic<std::uint64_t> cutOpenings{0};
+  // From the tone that opened the device to its first buffer: summed, and the longest.
+  std::atomic<std::int64_t> firstBufferNs{0};
+  std::atomic<std::int64_t> worstFirstBufferNs{0};
+  std::atomic<std::int64_t> openNs{0};  // game time the device has been open, closed spells
+};
+SpeakerCounts& SpeakerStatistics();
+
 class SdlAudio {
  public:
-  // Silence this long, with nothing audible queued, closes the device.
-  static constexpr std::int64_t sleepAfterNs = 3'000'000'000;
+  // The device closes this long after the last audible tone has ended, once the replay's
+  // latency and the device's buffers have long played its last sample.
+  static constexpr std::int64_t sleepAfterNs = 250'000'000;
 
   SdlAudio() = default;
   ~SdlAudio();
@@ -33,19 +48,20 @@ class SdlAudio {
   void SetPaused(bool paused);
   // A tone was placed on the timeline (any thread): an audible one wakes the device.
   void TonePlaced(int frequency, std::int64_t endNs);
-  // How many times the device was opened again after sleeping.
-  std::uint64_t Wakings();
 
  private:
   struct State;
-  bool OpenDevice();
+  bool OpenDevice(std::int64_t wokenAtNs);
   void CloseDevice();
   void KeepDevice();
 
   GameClock* clock_ = nullptr;
   float gain_ = 1.0f;  // the loudness chosen on the command line
   State* state_ = nullptr;
-  std::uint32_t device_ = 0;  // touched by the keeper thread only, once it runs
+  // Touched by the keeper thread only, once it runs:
+  std::uint32_t device_ = 0;
+  std::int64_t openedAtNs_ = 0;
+  std::int64_t heardUntilNs_ = 0;  // the end of the last tone a closed device played
 
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -55,7 +71,7 @@ class SdlAudio {
   bool wanted_ = false;
   bool paused_ = false;
   std::int64_t audibleUntilNs_ = 0;
-  std::uint64_t wakings_ = 0;
+  std::int64_t wokenAtNs_ = 0;  // when the tone that wants the device was placed
 };
 
 }  // namespace zentrik

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Runs zentrik_hostcost once under a fresh Xvfb and a private PulseAudio whose null sink
+# takes the speaker's own format (48 000 Hz, mono, 32-bit float: nothing is converted),
+# records the sink with parec, and compares what was played with what the run's tones
+# should sound like (listen.py): every burst whole, sample for sample, in its place.
+# Needs scripts/install-deps.sh --measure.
+#   tools/hostcost/listen.sh BUILD_DIR
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+here="$(cd "$(dirname "$0")" && pwd)"
+tool="$build/tools/hostcost/zentrik_hostcost"
+[ -x "$tool" ] || { echo "listen: no $tool" >&2; exit 1; }
+run="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$run"
+}
+trap cleanup EXIT
+
+mkdir -p "$run/home" "$run/xdg"
+chmod 700 "$run/xdg"
+Xvfb -displayfd 3 -screen 0 960x720x24 -nolisten tcp 3>"$run/display" >"$run/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -1 "$run/display")" HOME="$run/home" XDG_RUNTIME_DIR="$run/xdg"
+export PULSE_RUNTIME_PATH="$run/xdg/pulse"
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --system=no \
+  -L "module-null-sink sink_name=null rate=48000 channels=1 format=float32le" \
+  -L module-native-protocol-unix >"$run/pulse.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
+pactl set-default-sink null >/dev/null
+parec -d null.monitor --format=float32le --rate=48000 --channels=1 >"$run/recorded.raw" &
+pids+=($!)
+(cd "$run" && cp "$build/Zentrik.dat" . && "$tool" --sound "$run/expected.raw")
+sleep 1  # the last tone's way through the server
+python3 "$here/listen.py" "$run/expected.raw" "$run/recorded.raw"
