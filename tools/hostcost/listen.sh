@@ -32,7 +32,10 @@ pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --system=no \
 pids+=($!)
 for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
 pactl set-default-sink null >/dev/null
-parec -d null.monitor --format=float32le --rate=48000 --channels=1 >"$run/recorded.raw" &
+# A low-latency recording keeps the null sink running in small blocks, as a sound card
+# does; idle, it renders 2 s at a time and holds back the first buffers of a new stream.
+parec -d null.monitor --format=float32le --rate=48000 --channels=1 --latency-msec=10 \
+  >"$run/recorded.raw" &
 pids+=($!)
 (cd "$run" && cp "$build/Zentrik.dat" . && "$tool" --sound "$run/expected.raw")
 sleep 1  # the last tone's way through the server

@@ -7,12 +7,11 @@
 // too (a traced run, whose other figures are not the game's own); with --pad an SDL
 // virtual gamepad is plugged in as the game starts and stays idle; then the
 // key-to-picture latency in the main menu, the length of 200 palette settings on the
-// real clock (measured once before the game starts), the ball's time per pixel and the
-// scheduling the game thread was granted, and the speaker's openings (how soon and how
-// often too late each first buffer came). "tick late": a frame tick's lateness, mean/worst.
-//
+// real clock (measured once before the game starts), the ball's time per pixel, the
+// scheduling the game thread was granted and the speaker's openings. "tick late" is how
+// long after its time a frame tick began, mean/worst. --sound writes what the run's
+// tones should sound like (for tools/hostcost/listen.sh).
 //   zentrik_hostcost [--syscalls] [--pad] [--sound FILE] [--watch NAME=PID]...
-// --sound writes what the run's tones should sound like (for tools/hostcost/listen.sh).
 // The keys are pushed into SDL's event queue as a keyboard would deliver them.
 #include <SDL.h>
 #include <sys/resource.h>
@@ -87,6 +86,7 @@ GameSide gameSide;
 // The game thread: 200 palette settings on a black screen, timed from a frame tick, then
 // the program.
 int MeasuredProgram() {
+  if (soundPath != nullptr) SetToneLogLimit(SIZE_MAX);  // every tone, for --sound
   SetScreen(Graphics16, 0, 0);
   // From a frame tick on the grid: the main loop's first tick comes when it starts.
   for (int n = 0; n < 3; ++n) SetPaletteEntry(0, 0);

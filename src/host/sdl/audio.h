@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "host/clock/game_clock.h"
 
@@ -51,21 +52,30 @@ class SdlAudio {
 
  private:
   struct State;
+  struct Device {
+    std::uint32_t id = 0;  // 0: none
+    State* state = nullptr;
+    std::int64_t openedAtNs = 0;
+  };
   bool OpenDevice(std::int64_t wokenAtNs);
-  void CloseDevice();
+  void Shut(const Device& device);
   void KeepDevice();
+  // Closing a device waits for its thread to finish a buffer, which the sound server may
+  // hold back (PulseAudio's null sink, for a stream just begun, up to 2 s): a thread of
+  // its own closes the devices let go, so that opening one for the next tone never waits.
+  void CloseDevices();
 
   GameClock* clock_ = nullptr;
   float gain_ = 1.0f;  // the loudness chosen on the command line
-  State* state_ = nullptr;
   // Touched by the keeper thread only, once it runs:
-  std::uint32_t device_ = 0;
-  std::int64_t openedAtNs_ = 0;
+  Device device_;
   std::int64_t heardUntilNs_ = 0;  // the end of the last tone a closed device played
 
   std::mutex mutex_;
   std::condition_variable changed_;
   std::thread keeper_;
+  std::thread closer_;
+  std::vector<Device> closing_;  // let go by the keeper, for the closer
   bool running_ = false;
   bool open_ = false;
   bool wanted_ = false;
