@@ -2,8 +2,7 @@
 // latency behind the game clock; the device's own pace never reaches the game. When the
 // device runs fast or slow against the clock (a dummy or disk driver, a sound card's
 // crystal), the replay is put back on the clock only where the speaker is silent. A
-// keeper thread lets the device go once the last tone has been heard out and opens one
-// again for the next tone; a closer thread closes it meanwhile.
+// keeper thread closes the device in long silences and opens it for the next tone.
 #include "host/sdl/audio.h"
 
 #include <SDL.h>
@@ -93,13 +92,12 @@ bool SdlAudio::Open(GameClock& clock, int volumePercent) {
   const std::int64_t nowNs = clock.NowNs();
   heardUntilNs_ = nowNs;
   if (!OpenDevice(nowNs)) return false;
-  SDL_PauseAudioDevice(device_.id, 0);
+  SDL_PauseAudioDevice(device_, 0);
   std::lock_guard lock(mutex_);
   open_ = true;
   running_ = true;
   audibleUntilNs_ = nowNs;
   keeper_ = std::thread([this] { KeepDevice(); });
-  closer_ = std::thread([this] { CloseDevices(); });
   return true;
 }
 
@@ -110,45 +108,44 @@ void SdlAudio::Close() {
   }
   changed_.notify_all();
   if (keeper_.joinable()) keeper_.join();
-  if (closer_.joinable()) closer_.join();
-  Shut(device_);
-  device_ = {};
+  CloseDevice();
   open_ = false;
 }
 
 bool SdlAudio::OpenDevice(std::int64_t wokenAtNs) {
-  auto* state = new State;
-  state->clock = clock_;
-  state->gain = gain_;
-  state->wokenAtNs = wokenAtNs;
-  state->heardUntilNs = heardUntilNs_;
+  state_ = new State;
+  state_->clock = clock_;
+  state_->gain = gain_;
+  state_->wokenAtNs = wokenAtNs;
+  state_->heardUntilNs = heardUntilNs_;
   SDL_AudioSpec wanted{};
   wanted.freq = sampleRateHz;
   wanted.format = AUDIO_F32SYS;
   wanted.channels = 1;
   wanted.samples = bufferFrames;
   wanted.callback = FillBuffer;
-  wanted.userdata = static_cast<Playback*>(state);
+  wanted.userdata = static_cast<Playback*>(state_);
   SDL_AudioSpec obtained{};
-  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (id == 0) {
-    delete state;
-    return false;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  openedAtNs_ = clock_->NowNs();
+  if (device_ != 0) return true;
+  delete state_;
+  state_ = nullptr;
+  return false;
+}
+
+void SdlAudio::CloseDevice() {
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    SpeakerStatistics().openNs.fetch_add(clock_->NowNs() - openedAtNs_);
   }
-  device_ = {id, state, clock_->NowNs()};
-  return true;
+  delete state_;
+  state_ = nullptr;
 }
 
-void SdlAudio::Shut(const Device& device) {
-  if (device.id == 0) return;
-  SDL_CloseAudioDevice(device.id);
-  SpeakerStatistics().openNs.fetch_add(clock_->NowNs() - device.openedAtNs);
-  delete device.state;
-}
-
-// The keeper thread: opens the device when an audible tone is wanted and hands it to the
-// closer once the last audible tone has been heard out (or at once while the game is
-// paused).
+// The keeper thread: opens the device when an audible tone is wanted and closes it once
+// the last audible tone has been heard out (or at once while the game is paused).
 void SdlAudio::KeepDevice() {
   std::unique_lock lock(mutex_);
   while (running_) {
@@ -161,13 +158,13 @@ void SdlAudio::KeepDevice() {
       lock.lock();
       open_ = opened;
       wanted_ = false;  // tones placed meanwhile are played by the device just opened
-      if (opened) SDL_PauseAudioDevice(device_.id, paused_ ? 1 : 0);
+      if (opened) SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
     } else if (open_ && (paused_ || clock_->NowNs() >= closeAtNs)) {
       open_ = false;
       heardUntilNs_ = audibleUntilNs_;
-      closing_.push_back(device_);
-      device_ = {};
-      changed_.notify_all();
+      lock.unlock();
+      CloseDevice();
+      lock.lock();
     } else if (open_) {
       changed_.wait_for(lock, std::chrono::nanoseconds(closeAtNs - clock_->NowNs()));
     } else {
@@ -176,25 +173,10 @@ void SdlAudio::KeepDevice() {
   }
 }
 
-// The closer thread: closes the devices the keeper has let go, one after another, and
-// the last ones once the speaker is closed.
-void SdlAudio::CloseDevices() {
-  std::unique_lock lock(mutex_);
-  while (true) {
-    changed_.wait(lock, [this] { return !closing_.empty() || !running_; });
-    if (closing_.empty()) return;
-    const Device device = closing_.front();
-    closing_.erase(closing_.begin());
-    lock.unlock();
-    Shut(device);
-    lock.lock();
-  }
-}
-
 void SdlAudio::SetPaused(bool paused) {
   std::lock_guard lock(mutex_);
   paused_ = paused;
-  if (open_) SDL_PauseAudioDevice(device_.id, paused ? 1 : 0);
+  if (open_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
   changed_.notify_all();
 }
 

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include "host/clock/game_clock.h"
 
@@ -31,9 +30,10 @@ SpeakerCounts& SpeakerStatistics();
 
 class SdlAudio {
  public:
-  // The device closes this long after the last audible tone has ended, once the replay's
-  // latency and the device's buffers have long played its last sample.
-  static constexpr std::int64_t sleepAfterNs = 250'000'000;
+  // The device closes this long after the last audible tone has ended. Play between two
+  // hits stays shorter: a new stream's first milliseconds are not always played as
+  // rendered (tools/hostcost/listen.sh), so every hit would risk its tone.
+  static constexpr std::int64_t sleepAfterNs = 3'000'000'000;
 
   SdlAudio() = default;
   ~SdlAudio();
@@ -52,30 +52,21 @@ class SdlAudio {
 
  private:
   struct State;
-  struct Device {
-    std::uint32_t id = 0;  // 0: none
-    State* state = nullptr;
-    std::int64_t openedAtNs = 0;
-  };
   bool OpenDevice(std::int64_t wokenAtNs);
-  void Shut(const Device& device);
+  void CloseDevice();
   void KeepDevice();
-  // Closing a device waits for its thread to finish a buffer, which the sound server may
-  // hold back (PulseAudio's null sink, for a stream just begun, up to 2 s): a thread of
-  // its own closes the devices let go, so that opening one for the next tone never waits.
-  void CloseDevices();
 
   GameClock* clock_ = nullptr;
   float gain_ = 1.0f;  // the loudness chosen on the command line
+  State* state_ = nullptr;
   // Touched by the keeper thread only, once it runs:
-  Device device_;
+  std::uint32_t device_ = 0;
+  std::int64_t openedAtNs_ = 0;
   std::int64_t heardUntilNs_ = 0;  // the end of the last tone a closed device played
 
   std::mutex mutex_;
   std::condition_variable changed_;
   std::thread keeper_;
-  std::thread closer_;
-  std::vector<Device> closing_;  // let go by the keeper, for the closer
   bool running_ = false;
   bool open_ = false;
   bool wanted_ = false;
