@@ -19,19 +19,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir -p "$run/home" "$run/xdg"
-chmod 700 "$run/xdg"
-Xvfb -displayfd 3 -screen 0 960x720x24 -nolisten tcp 3>"$run/display" >"$run/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$run/display")" HOME="$run/home" XDG_RUNTIME_DIR="$run/xdg"
-export PULSE_RUNTIME_PATH="$run/xdg/pulse"
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --system=no \
-  -L "module-null-sink sink_name=null rate=48000 channels=1 format=float32le" \
-  -L module-native-protocol-unix >"$run/pulse.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
-pactl set-default-sink null >/dev/null
+# shellcheck source=tools/hostcost/private_desktop.sh
+source "$here/private_desktop.sh"
+start_private_desktop "$run" rate=48000 channels=1 format=float32le
 # A low-latency recording keeps the null sink running in small blocks, as a sound card
 # does; idle, it renders 2 s at a time and holds back the first buffers of a new stream.
 parec -d null.monitor --format=float32le --rate=48000 --channels=1 --latency-msec=10 \

@@ -12,6 +12,8 @@ tool="$build/tools/hostcost/zentrik_hostcost"
 [ -x "$tool" ] || { echo "measure: no $tool" >&2; exit 1; }
 work="$(mktemp -d)"
 pids=()
+# shellcheck source=tools/hostcost/private_desktop.sh
+source "$(dirname "$0")/private_desktop.sh"
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
@@ -24,20 +26,9 @@ measure_once() {
   local run="$work/run" out="$1"
   shift
   rm -rf "$run"
-  mkdir -p "$run/home" "$run/xdg"
-  chmod 700 "$run/xdg"
-  Xvfb -displayfd 3 -screen 0 960x720x24 -nolisten tcp 3>"$run/display" >"$run/xvfb.log" 2>&1 &
-  local x=$!
-  pids=("$x")
-  for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.05; done
-  export DISPLAY=":$(head -1 "$run/display")" HOME="$run/home" XDG_RUNTIME_DIR="$run/xdg"
-  export PULSE_RUNTIME_PATH="$run/xdg/pulse"
-  pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --system=no \
-    -L "module-null-sink sink_name=null" -L module-native-protocol-unix >"$run/pulse.log" 2>&1 &
-  local sound=$!
-  pids+=("$sound")
-  for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
-  pactl set-default-sink null >/dev/null
+  pids=()
+  start_private_desktop "$run"
+  local x=$desktop_x sound=$desktop_sound
   echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)" >"$out"
   (cd "$run" && cp "$build/Zentrik.dat" . && "$tool" --watch X="$x" --watch pulse="$sound" "$@") >>"$out"
   echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)" >>"$out"
