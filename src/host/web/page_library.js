@@ -144,14 +144,24 @@ mergeInto(LibraryManager.library, {
     pictureMode: 0,
     changed: null,
     frameAsked: false,
+    // While pictures keep coming (the ball in play), each frame callback asks for the next
+    // frame itself, which costs the browser far less than asking anew from the game's
+    // timer after every frame; after this many frames without a new picture it stops.
+    framesWithoutPicture: 0,
+    stillFramesBeforeStop: 3,
     drawing: null,  // the canvas's 2D context
     // Draws the changed part of the picture on the browser's frame: at most once a
     // frame, in step with the display, and not while the page is hidden.
     showPicture: function () {
-      ZentrikPage.frameAsked = false;
       var canvas = ZentrikPage.canvas();
       var changed = ZentrikPage.changed;
-      if (!canvas || !changed) return;
+      if (!canvas || !changed) {
+        ZentrikPage.frameAsked = ++ZentrikPage.framesWithoutPicture < ZentrikPage.stillFramesBeforeStop;
+        if (ZentrikPage.frameAsked) requestAnimationFrame(ZentrikPage.showPicture);
+        return;
+      }
+      ZentrikPage.framesWithoutPicture = 0;
+      requestAnimationFrame(ZentrikPage.showPicture);
       ZentrikPage.changed = null;
       var picture = ZentrikPage.picture;
       if (canvas.width !== picture.width || canvas.height !== picture.height) {
