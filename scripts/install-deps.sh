@@ -13,7 +13,7 @@
 set -euo pipefail
 play_packages=(
   build-essential cmake pkg-config gzip
-  libsdl2-dev libx11-dev libxext-dev libpng-dev console-data
+  libsdl2-dev libx11-dev libxext-dev libpulse-dev libpng-dev console-data
 )
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "host/sdl/audio.h"
+#include "host/sdl/speaker.h"
 #include "platform/tone.h"
 #include "platform/tone_synth.h"
 

@@ -4,7 +4,8 @@
 # records the sink with parec, and compares what was played with what the run's tones
 # should sound like (listen.py): every burst whole, sample for sample, in its place.
 # Needs scripts/install-deps.sh --measure.
-#   tools/hostcost/listen.sh BUILD_DIR
+#   tools/hostcost/listen.sh BUILD_DIR [KEEP_DIR]
+# With KEEP_DIR the two sounds stay there (expected.raw, recorded.raw) to be looked at.
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -29,4 +30,5 @@ parec -d null.monitor --format=float32le --rate=48000 --channels=1 --latency-mse
 pids+=($!)
 (cd "$run" && cp "$build/Zentrik.dat" . && "$tool" --sound "$run/expected.raw")
 sleep 1  # the last tone's way through the server
+if [ $# -ge 2 ]; then mkdir -p "$2" && cp "$run/expected.raw" "$run/recorded.raw" "$2/"; fi
 python3 "$here/listen.py" "$run/expected.raw" "$run/recorded.raw"

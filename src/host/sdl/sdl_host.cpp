@@ -65,7 +65,7 @@ void SdlHost::PaceToPicture(std::unique_lock<std::mutex>& lock) {
 bool SdlHost::QuitRequested() { return quit_.load(); }
 
 void SdlHost::TonePlaced(int frequency, std::int64_t endNs) {
-  if (SdlAudio* speaker = speaker_.load()) speaker->TonePlaced(frequency, endNs);
+  if (Speaker* speaker = speaker_.load()) speaker->TonePlaced(frequency, endNs);
 }
 
 bool SdlHost::FrameWanted() {

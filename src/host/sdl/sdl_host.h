@@ -10,7 +10,7 @@
 #include <mutex>
 
 #include "host/clock/game_clock.h"
-#include "host/sdl/audio.h"
+#include "host/sdl/speaker.h"
 #include "platform/host.h"
 
 namespace zentrik {
@@ -47,7 +47,7 @@ class SdlHost final : public Host {
 
   // --- Called by the main thread ---
   // The speaker that placed tones wake (none before it is set, or after nullptr).
-  void SetSpeaker(SdlAudio* speaker) { speaker_.store(speaker); }
+  void SetSpeaker(Speaker* speaker) { speaker_.store(speaker); }
   GameClock& Clock() { return clock_; }
   // A frame has been presented: wakes the palette settings waiting for it.
   void FramePresented();
@@ -81,7 +81,7 @@ class SdlHost final : public Host {
 
   GameClock clock_;
   std::atomic<bool> quit_{false};
-  std::atomic<SdlAudio*> speaker_{nullptr};
+  std::atomic<Speaker*> speaker_{nullptr};
 
   std::mutex mutex_;
   std::condition_variable frameCv_;

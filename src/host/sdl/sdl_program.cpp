@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "host/program/program_files.h"
-#include "host/sdl/audio.h"
 #include "host/sdl/gamepad.h"
 #include "host/sdl/key_mapping.h"
 #include "host/sdl/last_picture.h"
 #include "host/sdl/presenter.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/speaker.h"
 #include "host/sdl/thread_priority.h"
 #include "host/sdl/window_icon.h"
 #include "host/sdl/window_wait.h"
@@ -56,7 +56,7 @@ struct SdlRoom {
   SdlHost& host;
   Presenter& presenter;
   WindowWait& windowWait;
-  SdlAudio& speaker;
+  Speaker* speaker;  // none with the sound off or no output
   Uint32 gameEndedEvent;
   Gamepads& gamepads;
 };
@@ -245,7 +245,7 @@ class MainLoop {
     if (paused == paused_) return;
     paused_ = paused;
     host_.SetPaused(paused);
-    speaker_.SetPaused(paused);
+    if (speaker_ != nullptr) speaker_->SetPaused(paused);
     if (!paused) redraw_ = true;
   }
 
@@ -276,7 +276,7 @@ class MainLoop {
   SdlHost& host_;
   Presenter& presenter_;
   WindowWait& windowWait_;
-  SdlAudio& speaker_;
+  Speaker* speaker_;
   const Uint32 gameEndedEvent_;
   KeyMapper mapper_;
   Gamepads& gamepads_;
@@ -309,13 +309,15 @@ void OfferOnlyWindowingDrivers() {
 }
 
 // A silent speaker needs no device: the game keeps its pace on the clock alone.
-void OpenSpeaker(SdlAudio& speaker, SdlHost& host, int volumePercent) {
-  if (volumePercent <= 0) return;
-  if (speaker.Open(host.Clock(), volumePercent)) {
-    host.SetSpeaker(&speaker);
+std::unique_ptr<Speaker> StartSpeaker(SdlHost& host, int volumePercent) {
+  if (volumePercent <= 0) return nullptr;
+  std::unique_ptr<Speaker> speaker = OpenSpeaker(host.Clock(), volumePercent);
+  if (speaker != nullptr) {
+    host.SetSpeaker(speaker.get());
   } else {
     std::fprintf(stderr, "zentrik: no sound device (%s); the game runs silently\n", SDL_GetError());
   }
+  return speaker;
 }
 
 // The game on a thread of its own, the main loop on this one, until the game ends.
@@ -383,8 +385,7 @@ int RunSdlProgram(int (*game)(), const ProgramOptions& options) {
         gameEndedEvent != static_cast<Uint32>(-1)) {
       InstallMachine(host);
       SetUpProgramFiles(options);
-      SdlAudio speaker;
-      OpenSpeaker(speaker, host, options.volumePercent);
+      const std::unique_ptr<Speaker> speaker = StartSpeaker(host, options.volumePercent);
 
       // Open until the last picture has gone, so that a pad button can end its hold too.
       // Made before the pads, whose threads may wake it, and gone after them.
@@ -394,7 +395,7 @@ int RunSdlProgram(int (*game)(), const ProgramOptions& options) {
       Gamepads gamepads;
       gamepads.Open(WakeSdlMainLoop);
       status = RunGameBesideMainLoop(
-          game, {host, presenter, windowWait, speaker, gameEndedEvent, gamepads});
+          game, {host, presenter, windowWait, speaker.get(), gameEndedEvent, gamepads});
       tickingWait.store(nullptr);
       // Left from the exit screen, not closed: its lines stay in the window a moment.
       const bool endsOnExitScreen = !options.edit;
@@ -404,7 +405,7 @@ int RunSdlProgram(int (*game)(), const ProgramOptions& options) {
         HoldLastPicture(presenter, holdNs);
       }
       host.SetSpeaker(nullptr);
-      speaker.Close();
+      if (speaker != nullptr) speaker->Close();
       RemoveMachine();
     }
     presenter.Close();
