@@ -1,8 +1,8 @@
 #pragma once
 // The speaker talking to the PulseAudio server itself: one playback stream of its own,
-// whose buffer it sizes so that the server asks for sound half as often as it does for
-// an SDL device of the same total length (SDL leaves the request size to the server,
-// which takes a quarter of the length). The sound is rendered in the stream's write
+// whose buffer it sizes so that the server asks for sound two thirds as often as it does
+// for an SDL device of the same length (SDL leaves the request size to the server, which
+// takes a quarter of the length), while leaving the server's sink the latency it had. The sound is rendered in the stream's write
 // callback on the client library's own thread. Each spell of sound has a stream of its
 // own, from the tone that begins it to a long silence.
 #include <atomic>
@@ -22,9 +22,12 @@ struct timeval;
 namespace zentrik {
 
 // The stream's buffer, in frames of one sample: the whole length the server keeps
-// (what the SDL device had), and how much must be missing before it asks for more.
+// (what the SDL device had), and how much must be missing before it asks for more. The
+// server gives its sink what is left of the length after two requests (5.3 ms here, as
+// for the SDL device); with requests of half the length the sink would run at its
+// shortest latency (0.5 ms), which doubles the server's cost in play.
 inline constexpr int pulseLengthFrames = 1024;
-inline constexpr int pulseRequestFrames = 512;
+inline constexpr int pulseRequestFrames = 384;
 // The server keeps at least two requests and its sink's latency, lengthening a shorter
 // buffer; it asks for the whole length at once when a stream begins or has run empty.
 // No more than speakerMostFrames are rendered for one request (the rest is asked again
