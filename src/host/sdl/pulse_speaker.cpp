@@ -161,7 +161,7 @@ void PulseSpeaker::Wake(std::int64_t wokenAtNs) {
   leadInFrames_ = pulseLengthFrames - pulseRequestFrames;
   awakeSinceNs_ = clock_->NowNs();
   awake_.store(true);
-  ArmSleepAt(audibleUntilNs_.load() + speakerSleepAfterNs);
+  ArmSleepAt(audibleUntilNs_.load() + pulseSleepAfterNs);
 }
 
 // The spell ends: the stream goes, and the server's sink may rest.
@@ -198,7 +198,7 @@ void PulseSpeaker::SleepDue(pa_mainloop_api* /*api*/, pa_time_event* /*event*/,
 void PulseSpeaker::LookAtSleep() {
   if (!awake_.load()) return;
   awake_.store(false);
-  const std::int64_t sleepAtNs = audibleUntilNs_.load() + speakerSleepAfterNs;
+  const std::int64_t sleepAtNs = audibleUntilNs_.load() + pulseSleepAfterNs;
   if (clock_->NowNs() < sleepAtNs) {
     awake_.store(true);
     ArmSleepAt(sleepAtNs);

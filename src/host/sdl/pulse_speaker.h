@@ -35,6 +35,14 @@ inline constexpr int pulseRequestFrames = 384;
 static_assert(2 * pulseRequestFrames <= pulseLengthFrames,
               "the server keeps two requests, else it lengthens the buffer further");
 static_assert(pulseLengthFrames <= speakerMostFrames, "a stream's first request is rendered whole");
+// A spell ends this long after its last audible tone, so in play between two hits too:
+// each stream begins with silence, so a new stream's first milliseconds, which the
+// server does not always play as rendered, are never a tone's (tools/hostcost/listen.sh:
+// every burst whole). The SDL device, without that silence, keeps speakerSleepAfterNs.
+inline constexpr std::int64_t pulseSleepAfterNs = 250'000'000;
+static_assert(pulseSleepAfterNs > speakerLatencyNs + 4 * std::int64_t{pulseLengthFrames} *
+                                                         1'000'000'000 / speakerRateHz,
+              "a stream ends well after its last audible tone has been heard");
 
 class PulseSpeaker final : public Speaker {
  public:

@@ -38,9 +38,9 @@ inline constexpr int speakerMostFrames = 1024;
 static_assert(speakerLatencyNs >
                   std::int64_t{speakerMostFrames} * 1'000'000'000 / speakerRateHz + 5'000'000,
               "the replay runs further behind the clock than one request lasts");
-// The output stops this long after the last audible tone has ended, and the next audible
-// tone starts it again. Play between two hits stays shorter: stopping between hits
-// would make every hit the first sound of a stream, whose first milliseconds the sound
+// The SDL device closes this long after the last audible tone has ended, and the next
+// audible tone opens it again. Play between two hits stays shorter: closing between hits
+// would make every hit the first sound of a device, whose first milliseconds the sound
 // server does not always play as rendered (tools/hostcost/listen.sh).
 inline constexpr std::int64_t speakerSleepAfterNs = 3'000'000'000;
 
