@@ -39,9 +39,9 @@ async function setHidden(hidden) {
 // placed, all at one moment.
 function snapshot(box = null) {
   return page.evaluate((area) => {
-    const screen = document.getElementById('screen');
-    const [x, y, w, h] = area ?? [0, 0, screen.width, screen.height];
-    const pixels = screen.getContext('2d').getImageData(x, y, w, h).data;
+    const drawing = Module.screenDrawing;
+    const [x, y, w, h] = area ?? [0, 0, drawing.canvas.width, drawing.canvas.height];
+    const pixels = drawing.getImageData(x, y, w, h).data;
     const count = Module._malloc(4);
     const tones = Module._zentrik_tone_timeline(count);
     const numbers = Module.HEAP32[count >> 2];
@@ -77,8 +77,8 @@ test('a page hidden in the middle of play holds the game until it is shown', asy
 
   await setHidden(false);
   await page.waitForFunction((pixels) => {
-    const screen = document.getElementById('screen');
-    return Array.from(screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data).join(',') !== pixels;
+    const drawing = Module.screenDrawing;
+    return Array.from(drawing.getImageData(0, 0, drawing.canvas.width, drawing.canvas.height).data).join(',') !== pixels;
   }, hidden.pixels, { polling: 50, timeout: 10000 });
   const shown = await snapshot();
   // The play goes on where it stopped: the next tones follow the last one before the

@@ -109,9 +109,11 @@ export async function waitForPicture(page, name, { box = null, differs = false, 
 async function waitForCanvas(page, name, box, differs, timeout) {
   await page.waitForFunction(([key, area, wantDifferent]) => {
     const expected = window.zentrikPictures[key];
-    const screen = document.getElementById('screen');
+    const drawing = Module.screenDrawing;  // the canvas's picture, drawn offscreen
+    if (!drawing) return wantDifferent;
+    const screen = drawing.canvas;
     if (screen.width !== expected.width || screen.height !== expected.height) return wantDifferent;
-    const shown = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+    const shown = drawing.getImageData(0, 0, screen.width, screen.height).data;
     const [x0, y0, w, h] = area ?? [0, 0, expected.width, expected.height];
     for (let y = y0; y < y0 + h; ++y) {
       for (let x = x0; x < x0 + w; ++x) {

@@ -9,7 +9,7 @@ extern "C" {
 void zentrik_wait(double ms, int wakeOnKey);
 // A key went into the type-ahead buffer: a key wait ends once the event is handled.
 void zentrik_key_arrived();
-// Shows `width` x `height` RGBA pixels on the page's canvas at the browser's next frame;
+// Draws `width` x `height` RGBA pixels on the page's canvas, shown on the display's next frame;
 // `mode` is the screen mode they were seen in (a ScreenMode); only the rectangle at
 // (x, y) of `changedWidth` x `changedHeight` differs from the picture sent before.
 void zentrik_present(const std::uint8_t* rgba, int width, int height, int mode, int x, int y,

@@ -138,40 +138,24 @@ mergeInto(LibraryManager.library, {
       ZentrikPage.waitingTurns.push(resume);
       ZentrikPage.turns.port2.postMessage(0);
     },
-    // The picture for the browser's next frame, and the part of it that changed since
-    // the canvas was last drawn (null: nothing).
+    // The picture as the canvas shows it: one ImageData, of which each present copies
+    // and draws the part that changed.
     picture: null,
-    pictureMode: 0,
-    changed: null,
-    frameAsked: false,
-    // While pictures keep coming (the ball in play), each frame callback asks for the next
-    // frame itself, which costs the browser far less than asking anew from the game's
-    // timer after every frame; after this many frames without a new picture it stops.
-    framesWithoutPicture: 0,
-    stillFramesBeforeStop: 3,
-    drawing: null,  // the canvas's 2D context
-    // Draws the changed part of the picture on the browser's frame: at most once a
-    // frame, in step with the display, and not while the page is hidden.
-    showPicture: function () {
+    drawing: null,  // the 2D context the picture is drawn with
+    // The canvas hands its drawing to an OffscreenCanvas: what is drawn on it goes to the
+    // browser's compositor as a frame of the canvas's own, shown on the display's next
+    // frame, without a frame of the page's (no animation frame callback, no layout, no
+    // commit of the page's layers): that costs the browser far less than drawing on the
+    // canvas, whose every change makes the whole page produce a frame. Where the browser
+    // cannot draw offscreen, the canvas draws itself.
+    drawingContext: function () {
+      if (ZentrikPage.drawing) return ZentrikPage.drawing;
       var canvas = ZentrikPage.canvas();
-      var changed = ZentrikPage.changed;
-      if (!canvas || !changed) {
-        ZentrikPage.frameAsked = ++ZentrikPage.framesWithoutPicture < ZentrikPage.stillFramesBeforeStop;
-        if (ZentrikPage.frameAsked) requestAnimationFrame(ZentrikPage.showPicture);
-        return;
-      }
-      ZentrikPage.framesWithoutPicture = 0;
-      requestAnimationFrame(ZentrikPage.showPicture);
-      ZentrikPage.changed = null;
-      var picture = ZentrikPage.picture;
-      if (canvas.width !== picture.width || canvas.height !== picture.height) {
-        canvas.width = picture.width;
-        canvas.height = picture.height;
-        changed = { x: 0, y: 0, width: picture.width, height: picture.height };
-      }
-      if (!ZentrikPage.drawing || ZentrikPage.drawing.canvas !== canvas) ZentrikPage.drawing = canvas.getContext('2d');
-      ZentrikPage.drawing.putImageData(picture, 0, 0, changed.x, changed.y, changed.width, changed.height);
-      if (Module['onFrame']) Module['onFrame'](picture.width, picture.height, ZentrikPage.pictureMode);
+      if (!canvas) return null;
+      var offscreen = canvas.transferControlToOffscreen && window.OffscreenCanvasRenderingContext2D;
+      ZentrikPage.drawing = (offscreen ? canvas.transferControlToOffscreen() : canvas).getContext('2d');
+      Module['screenDrawing'] = ZentrikPage.drawing;  // where the page's tests read the picture
+      return ZentrikPage.drawing;
     },
   },
 
@@ -219,29 +203,22 @@ mergeInto(LibraryManager.library, {
   zentrik_present__deps: ['$ZentrikPage'],
   zentrik_present: function (rgba, width, height, mode, x, y, changedWidth, changedHeight) {
     var picture = ZentrikPage.picture;
-    if (!picture || picture.width !== width || picture.height !== height) {
-      picture = ZentrikPage.picture = new ImageData(width, height);
-      ZentrikPage.changed = null;
+    var drawing = ZentrikPage.drawingContext();
+    var resized = !picture || picture.width !== width || picture.height !== height;
+    if (resized) picture = ZentrikPage.picture = new ImageData(width, height);
+    if (drawing && (drawing.canvas.width !== width || drawing.canvas.height !== height)) {
+      drawing.canvas.width = width;
+      drawing.canvas.height = height;
+      resized = true;
+    }
+    if (resized) {
       x = 0; y = 0; changedWidth = width; changedHeight = height;
     }
     picture.data.set(HEAPU8.subarray(rgba + 4 * width * y, rgba + 4 * width * (y + changedHeight)), 4 * width * y);
-    ZentrikPage.pictureMode = mode;
     ZentrikPage.pictureChangedMs = performance.now();
-    var changed = ZentrikPage.changed;
-    if (changed) {
-      var right = Math.max(changed.x + changed.width, x + changedWidth);
-      var bottom = Math.max(changed.y + changed.height, y + changedHeight);
-      changed.x = Math.min(changed.x, x);
-      changed.y = Math.min(changed.y, y);
-      changed.width = right - changed.x;
-      changed.height = bottom - changed.y;
-    } else {
-      ZentrikPage.changed = { x: x, y: y, width: changedWidth, height: changedHeight };
-    }
-    if (!ZentrikPage.frameAsked) {
-      ZentrikPage.frameAsked = true;
-      requestAnimationFrame(ZentrikPage.showPicture);
-    }
+    if (!drawing) return;
+    drawing.putImageData(picture, 0, 0, x, y, changedWidth, changedHeight);
+    if (Module['onFrame']) Module['onFrame'](width, height, mode);
   },
 
   zentrik_toggle_fullscreen__deps: ['$ZentrikPage'],

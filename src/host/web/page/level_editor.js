@@ -49,8 +49,9 @@
 
   function pressAt(canvas, event, right) {
     var box = canvas.getBoundingClientRect();
-    var x = Math.floor((event.clientX - box.left) / box.width * canvas.width);
-    var y = Math.floor((event.clientY - box.top) / box.height * canvas.height);
+    var picture = Module.screenDrawing ? Module.screenDrawing.canvas : canvas;  // drawn offscreen
+    var x = Math.floor((event.clientX - box.left) / box.width * picture.width);
+    var y = Math.floor((event.clientY - box.top) / box.height * picture.height);
     var press = x + ',' + y + ',' + right;
     if (press === last) return;
     last = press;
