@@ -283,8 +283,11 @@ void DrawVeil(const Menu& menu) {
 void SetUpGame(Menu& menu, int playerCount) {
   DrawStoneWall(menu);
   PlayerNames playerNames{};
-  for (int p = 1; p <= playerCount; ++p) {
-    if (!EnterPlayerName(menu, p, playerNames[p])) return;
+  {
+    const TextEntry typing;  // the names are typed text: an input method may type them
+    for (int p = 1; p <= playerCount; ++p) {
+      if (!EnterPlayerName(menu, p, playerNames[p])) return;
+    }
   }
   PlayerNumbers playerScores{};
   DrawVeil(menu);

@@ -46,6 +46,9 @@ class Host {
   // A tone of this frequency was placed on the timeline, to end at game time endNs: a
   // host whose speaker sleeps in silence wakes it (the tone starts within a step).
   virtual void TonePlaced(int /*frequency*/, std::int64_t /*endNs*/) {}
+  // The game reads typed text (a name) from now on, or no longer: a host whose input
+  // method needs somewhere to type gives it a place only while text is wanted.
+  virtual void TextWanted(bool /*wanted*/) {}
 };
 
 }  // namespace zentrik

@@ -50,6 +50,8 @@ bool hadEmptyRead = false;
 
 std::uint32_t randomState = 327680;
 
+int textEntries = 0;  // the TextEntry objects alive
+
 std::uint64_t ActivitySignature() {
   return DisplayChangeCount() + ToneRequestCount() + randomDraws.load() + keysRead;
 }
@@ -94,6 +96,18 @@ void FlushKeyboard() {
     NextRandom();
   } while (!ReadKey().empty());
 }
+
+// --- Typed text -----------------------------------------------------------------------
+
+TextEntry::TextEntry() {
+  if (textEntries++ == 0) CurrentHost().TextWanted(true);
+}
+
+TextEntry::~TextEntry() {
+  if (--textEntries == 0 && MachineInstalled()) CurrentHost().TextWanted(false);
+}
+
+bool TextWanted() { return textEntries > 0; }
 
 // --- The pointer ----------------------------------------------------------------------
 

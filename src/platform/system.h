@@ -24,6 +24,19 @@ void FlushKeyboard();
 // Hosts put keys into the type-ahead buffer from any thread; a full buffer drops the key.
 bool PushKey(std::string_view key);
 
+// --- Typed text ---------------------------------------------------------------------
+// While a TextEntry lives the game reads its keys as typed text (a name); the host is
+// told when the first begins and the last ends.
+class TextEntry {
+ public:
+  TextEntry();
+  ~TextEntry();
+  TextEntry(const TextEntry&) = delete;
+  TextEntry& operator=(const TextEntry&) = delete;
+};
+// True while a TextEntry lives (for hosts and tests).
+bool TextWanted();
+
 // --- The pointer: a mouse, or a touch on the page ----------------------------------
 // Presses of the pointer's buttons on the 320x200 picture, in screen pixels: x 0..319
 // from the left, y 0..199 from the top. A press, and every move while a button is

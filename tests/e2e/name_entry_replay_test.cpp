@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/cp866.h"
+#include "platform/system.h"
 #include "replay_checks.h"
 
 namespace zentrik::e2e {
@@ -112,6 +115,28 @@ TEST_F(ReplayTest, EscInALaterPlayersNameKeepsTheEarlierNames) {
   EXPECT_TRUE(SelectorOnItem(Snap(result, "menu.png")->frame, 2));
   EXPECT_TRUE(ChooserOn(Snap(result, "chooser.png")->frame, 2));
   ExpectName(Snap(result, "first.png"), 1, "Аня"_cp);
+}
+
+// The host is told that text is wanted for as long as the names are typed: from the
+// first name to the last, or to the Esc that leaves them, and not on the menu or the
+// player-count chooser.
+TEST_F(ReplayTest, TextIsWantedFromTheFirstNameToTheLast) {
+  std::vector<std::pair<double, bool>> changes;
+  bool wanted = false;
+  Run(At(menuReady, "Down") + At(16, "Enter") + At(17, "Right") + At(18, "Enter") +
+          At(20, "Enter") + At(23, "Esc") + At(26, "Enter") + At(28, "Enter") + "30 quit\n",
+      [&](double seconds) {
+        if (TextWanted() == wanted) return;
+        wanted = !wanted;
+        changes.emplace_back(seconds, wanted);
+      });
+  ASSERT_EQ(changes.size(), 3u);
+  const double from[] = {18, 23, 28};
+  for (std::size_t k = 0; k < changes.size(); ++k) {
+    EXPECT_EQ(changes[k].second, k != 1) << k;
+    EXPECT_GE(changes[k].first, from[k]) << k;
+    EXPECT_LT(changes[k].first, from[k] + 0.5) << k;
+  }
 }
 
 // A whole one-player game: the default name, a launched ball, "G" to end it, the score

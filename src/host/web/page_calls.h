@@ -25,6 +25,9 @@ int zentrik_storage_save(const char* name, const std::uint8_t* bytes, int length
 void zentrik_levels_refused(int fault, int level, int character);
 // The speaker has a tone to play: the page wakes its sleeping audio.
 void zentrik_sound_wake();
+// The game reads typed text (a name) from now on (1), or no longer (0): the page's text
+// field holds the focus only meanwhile, so that an input method has somewhere to type.
+void zentrik_text_wanted(int wanted);
 // The program has ended with this status; the page says so.
 void zentrik_program_ended(int status);
 }

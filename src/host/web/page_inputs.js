@@ -4,7 +4,8 @@
 //   holds them, so that they repeat like a held key;
 // - the text field #typing, which a phone's keyboard or an input method types into: text
 //   arrives as input and composition events, not as key events, and goes to the game as
-//   characters; Backspace and Enter come as keys or as the field's own edits;
+//   characters; Backspace and Enter come as keys or as the field's own edits (on a
+//   desktop the field holds the focus, unseen, while the game wants a name);
 // - gamepads (the Gamepad API), looked for while the game waits for the player and read
 //   on the browser's frames once one is connected;
 // - the page being hidden or frozen, which holds the game and its sound.
@@ -137,17 +138,26 @@ mergeInto(LibraryManager.library, {
         if (event.key === 'Enter') ZentrikInputs.closeKeyboard();
       });
     },
-    // Without a touch screen the field holds the focus, so that an input method typing
-    // into the page has somewhere to type.
-    keepFocusOnTextField: function (field) {
-      var focus = function () {
-        if (document.body.classList.contains('touch')) return;
-        var active = document.activeElement;
-        if (active === null || active === document.body) field.focus({ preventScroll: true });
-      };
-      window.addEventListener('pointerup', function () { setTimeout(focus, 0); });
-      window.addEventListener('focus', focus);
-      focus();
+    // Without a touch screen the field holds the focus while the game wants typed text,
+    // so that an input method typing into the page has somewhere to type. At other times
+    // it does not: a focused field's caret blinks, and each blink is a frame the page
+    // makes, twice a second on a menu left waiting.
+    textWanted: false,
+    focusTextField: function () {
+      var field = document.getElementById('typing');
+      if (!field || !ZentrikInputs.textWanted || document.body.classList.contains('touch')) return;
+      var active = document.activeElement;
+      if (active === null || active === document.body) field.focus({ preventScroll: true });
+    },
+    setTextWanted: function (wanted) {
+      ZentrikInputs.textWanted = wanted;
+      var field = document.getElementById('typing');
+      if (wanted) ZentrikInputs.focusTextField();
+      else if (field && document.activeElement === field && !document.body.classList.contains('touch')) field.blur();
+    },
+    keepFocusOnTextField: function () {
+      window.addEventListener('pointerup', function () { setTimeout(ZentrikInputs.focusTextField, 0); });
+      window.addEventListener('focus', ZentrikInputs.focusTextField);
     },
 
     // --- Gamepads ---
@@ -241,7 +251,7 @@ mergeInto(LibraryManager.library, {
       var field = document.getElementById('typing');
       if (field) {
         ZentrikInputs.listenToTextField(field);
-        ZentrikInputs.keepFocusOnTextField(field);
+        ZentrikInputs.keepFocusOnTextField();
       }
       // A touch starts the sound at its end, which is when a browser allows it.
       window.addEventListener('touchend', function () { ZentrikPage.startSound(); }, true);
@@ -258,6 +268,9 @@ mergeInto(LibraryManager.library, {
       if (document.visibilityState === 'hidden') ZentrikInputs.hiddenChanged();
     },
   },
+
+  zentrik_text_wanted__deps: ['$ZentrikInputs'],
+  zentrik_text_wanted: function (wanted) { ZentrikInputs.setTextWanted(wanted !== 0); },
 
   zentrik_listen_to_inputs__deps: ['$ZentrikInputs'],
   zentrik_listen_to_inputs: function () { ZentrikInputs.listen(); },

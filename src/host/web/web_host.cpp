@@ -61,6 +61,8 @@ void WebHost::IdleForKey(bool pollingOnly) {
   WaitForBrowser(untilNs, true);
 }
 
+void WebHost::TextWanted(bool wanted) { zentrik_text_wanted(wanted ? 1 : 0); }
+
 bool WebHost::KeyDown(const BrowserKeyEvent& event, std::int64_t atNs) {
   BrowserKeyEffects effects = keys_.KeyDown(event, atNs);
   PushKeys(effects.keys);

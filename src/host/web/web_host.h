@@ -44,6 +44,8 @@ class WebHost final : public Host {
   void WaitNextFrame() override;
   void IdleForKey(bool pollingOnly) override;
   bool QuitRequested() override { return false; }
+  // The page's text field takes an input method's typing only while text is wanted.
+  void TextWanted(bool wanted) override;
 
   // --- Called from the page's event handlers, between the game's steps ---
   // Returns true when the browser must not act on the key as well.
