@@ -170,7 +170,8 @@ void WebHost::Tick() {
   const std::int64_t nowNs = NowNs();
   if (FrameTimeNs(nextFrame_) <= nowNs) nextFrame_ = FrameAfterNs(nowNs);
   // The kept files are looked at twice a second: a finished game's table is kept within
-  // half a second, and a tick costs no look at the page's folder.
+  // half a second (within a second of a screen that only waits for a key), and a tick
+  // costs no look at the page's folder.
   if (nowNs >= nextKeepNs_) {
     KeepSavedFiles();
     nextKeepNs_ = nowNs + keepEveryNs;

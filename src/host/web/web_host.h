@@ -21,8 +21,10 @@ namespace zentrik {
 
 class WebHost final : public Host {
  public:
-  // The longest sleep of a loop that only polls for a key: a key ends it at once.
-  static constexpr std::int64_t pollingIdleLimitNs = 250'000'000;
+  // The longest sleep of a loop that only polls for a key: a key ends it at once. Each
+  // wake leaves the browser a timer's garbage, which only its rare full collections take
+  // back, so a screen left waiting wakes once a second, no more.
+  static constexpr std::int64_t pollingIdleLimitNs = 1'000'000'000;
   // A sleep that ends at most this long after the host's next work falls due (a tick,
   // a key's repeat) is slept whole, and the work served when it ends.
   static constexpr std::int64_t unbrokenSleepNs = 20'000'000;
